@@ -1,0 +1,2 @@
+#include <cstdio>
+int main() { std::puts("vellmark-sim"); return 0; }
