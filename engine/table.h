@@ -47,6 +47,8 @@ public:
     virtual void Show_top_movers() {}
     virtual void Show_indicator_change(const IndicatorChange&) {}
     virtual void Refresh_market_panel() {}
+
+    // ---- further dialogs and waits: add new methods above this line ----
 };
 
 // A Table that shows nothing (the simulator's quiet mode).

@@ -25,6 +25,8 @@ public:
     void Show_top_movers() override { ++top_mover_refreshes; }
     void Show_indicator_change(const IndicatorChange& c) override { indicator_changes.push_back(c); }
     void Refresh_market_panel() override { ++market_refreshes; }
+
+    // ---- further dialogs and waits: add new members above this line ----
 };
 
 }  // namespace vm::testing
