@@ -18,6 +18,8 @@
 
 namespace vm {
 
+class SettingsStore;
+
 // Values that live for the program run: not saved, not reset by a new game.
 struct RunState {
     float LastLoanChange = 0;
@@ -46,6 +48,8 @@ struct Engine {
 
     Random* random;
     Table* table;
+    // The per-user settings store (the local Hall of Fame); none: nothing is kept.
+    SettingsStore* settings = nullptr;
 
     float draw() { return random->draw(); }
 };

@@ -5,7 +5,8 @@
 // every square. It is a stream of items in five sections, each behind a
 // marker item; see data/company.txt for a commented example.
 //
-// Item syntax
+// Item syntax (read by the item reader of state/item_reader.h, which the
+// saved games share)
 //   - Items are separated by a comma or a line break (CR LF, LF or a lone CR).
 //     A separator at the very end of the text starts no further item; two
 //     separators in a row give an empty item.
