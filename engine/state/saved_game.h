@@ -75,17 +75,21 @@
 //
 // Opening a damaged file: the reading stops at the first item that is missing,
 // is not a number where a number belongs, or lies outside its field's range:
-// 16-bit and 32-bit fields must fit; besides, every number that later code uses
-// as an index must lie in its table: GameType 0..4, CurrentPlayer and LastSeat
-// 1..4, Mayor, PlayerCount, SeatsAtStart, CompanyOwner 0..4, PlayerKind and
-// PlayerKindAtStart 1..3, PlayerToken 0..5, PlayerSquare 0..45, CreditRating
-// 0..10, Recommendation 0..4, MainBuildingMax and MainBuildings 0..4,
-// BuildingType 0..8, BondOwner 0..4, NetWorthHistoryCount 0..100,000,000,
-// TurnCount 0..1,000,000,000, RateSlot 0..99, PendingNewsTop 0..10,000 and the
-// company of a news item 0..28. The game is then left exactly as the open's
-// preparation left it (never half read), and the result carries a message for
-// the message window naming the line and the item. Reading takes time linear
-// in the file and memory bounded by it, and never throws.
+// 16-bit and 32-bit fields must fit, and so must every amount (a rounded one or
+// a history entry once multiplied back) into Money; besides, every number that
+// later code uses as an index must lie in its table: GameType 0..4,
+// CurrentPlayer and LastSeat 1..4, Mayor, PlayerCount, SeatsAtStart,
+// CompanyOwner 0..4, PlayerKind and PlayerKindAtStart 1..3, PlayerToken 0..5,
+// PlayerSquare 0..45, CreditRating 0..10, Recommendation 0..4, MainBuildingMax
+// and MainBuildings 0..4, BuildingType 0..8, BondOwner 0..4,
+// NetWorthHistoryCount 0..100,000,000, TurnCount 0..1,000,000,000, RateSlot
+// 0..99, PendingNewsTop 0..10,000 and the company of a news item 0..28. The
+// game is then left exactly as the open's preparation left it (never half
+// read), and the result carries a message for the message window naming the
+// line and the item, e.g. "The saved game is damaged and cannot be opened (line
+// 33: the number of turns in the net-worth history of player 1 is 2000000000;
+// it must be 0 to 100,000,000)." Reading takes time linear in the file and
+// memory bounded by it, and never throws.
 #pragma once
 
 #include <cstdint>

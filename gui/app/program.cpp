@@ -1,0 +1,262 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "app/qt_table.h"
+#include "board/board_picture.h"
+#include "board/board_window.h"
+#include "board/quit_dialog.h"
+#include "market/warm_up.h"
+#include "menu/credits_window.h"
+#include "menu/game_type_dialog.h"
+#include "menu/main_menu.h"
+#include "menu/players_dialog.h"
+#include "records/hall_of_fame.h"
+#include "state/company_file.h"
+#include "state/game_files.h"
+#include "state/new_game.h"
+#include "state/options.h"
+#include "state/reset.h"
+#include "state/setup_game_type.h"
+#include "turn/game_end.h"
+
+namespace vm::gui {
+
+namespace {
+
+std::filesystem::path Path_of(const QString& s) {
+    const QByteArray utf8 = s.toUtf8();
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()), std::size_t(utf8.size())));
+}
+
+}  // namespace
+
+Program::Program(Config config) : config_(std::move(config)) {
+    data_dir_ = config_.data_dir.isEmpty() ? QCoreApplication::applicationDirPath() : config_.data_dir;
+    settings_ = std::make_unique<QtSettingsStore>(config_.settings_file);
+    facts_ = Read_facts(config_.screen, config_.sound_device);
+    sounds_ = std::make_unique<SoundPlayer>(facts_.sound_device);
+    table_ = std::make_unique<QtTable>(*this);
+    engine_ = std::make_unique<Engine>(random_, *table_);
+    engine_->data_dir = Path_of(data_dir_);
+    engine_->settings = settings_.get();
+    engine_->display.ScreenWidth = facts_.screen_width;
+    engine_->display.LargeLayout = facts_.large_layout;
+    services_ = std::make_unique<Services>(Services{*engine_, *sounds_});
+    services_->board_area = [this]() -> QWidget* {
+        if (board_ && board_->isVisible()) return board_->picture();
+        return nullptr;
+    };
+    services_->owner = [this] { return Owner(); };
+    files_ = std::make_unique<GameFiles>(*this);
+}
+
+Program::~Program() {
+    engine_->log.on_change = nullptr;
+    menu_.reset();
+    board_.reset();
+}
+
+QWidget* Program::Owner() const {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    if (board_ && board_->isVisible()) return board_.get();
+    return menu_.get();
+}
+
+void Program::Start() {
+    facts_ = Start_up(*settings_, facts_, QCoreApplication::applicationDirPath(), config_.start_messages);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The menu's loading: a fresh game in the state and the board window, hidden, reads the options.
+    Prepare_new_game();
+    board_ = std::make_unique<BoardWindow>(*this);
+    engine_->options = Read_options(*settings_, facts_.sound_device);
+    menu_ = std::make_unique<MainMenu>(*this);
+    QApplication::restoreOverrideCursor();
+    menu_->show();
+    menu_->raise();
+    menu_->activateWindow();
+}
+
+void Program::Prepare_new_game() {
+    Reset_game(*engine_);
+    Read_company_file(*engine_);
+    Market_warm_up(*engine_);
+    fresh_ = true;
+}
+
+void Program::Write_options() {
+    vm::Write_options(*settings_, engine_->options);
+    settings_->sync();
+}
+
+void Program::End_program() {
+    if (ended_) return;
+    ended_ = true;
+    table_->Close_windows(true);
+    if (board_) {
+        board_->Stop_timers();
+        board_->hide();
+    }
+    Write_options();  // the board window's unloading
+    sounds_->Stop();
+    if (menu_) menu_->hide();
+    QCoreApplication::quit();
+}
+
+// ---- new game ----
+
+bool Program::Menu_new_game() {
+    services_->Sound(106);
+    // The menu shown again after a game starts from a fresh city, as its loading does.
+    if (!fresh_) Prepare_new_game();
+    {
+        PlayersDialog players(*services_, menu_.get());
+        players.Place();
+        if (players.exec() != QDialog::Accepted) return false;
+    }
+    Game& g = engine_->game;
+    if (!Game_type_dialog_needed(g)) {
+        Start_contest_game(*engine_);
+    } else {
+        GameTypeDialog type(*services_, menu_.get());
+        type.Place();
+        if (type.exec() != QDialog::Accepted) return false;
+    }
+    Show_board(false);
+    return true;
+}
+
+void Program::Show_board(bool opened) {
+    const Game& g = engine_->game;
+    if (!board_->isVisible()) board_->Size_to_screen();
+    board_->Update_Gamefield();
+    if (opened) board_->Set_captions(QString::fromStdString(Saved_game_caption(g)), QString::fromStdString(Saved_game_label(g)));
+    else board_->Set_captions(QString::fromStdString(Window_caption(g)), QString::fromStdString(Game_label(g)));
+    board_->show();
+    board_->raise();
+    board_->activateWindow();
+    board_->setFocus();
+    if (menu_) menu_->hide();
+    fresh_ = false;
+}
+
+void Program::Back_to_menu() {
+    if (board_) {
+        board_->Stop_timers();
+        board_->hide();
+    }
+    if (menu_ && !ended_) {
+        menu_->show();
+        menu_->raise();
+        menu_->activateWindow();
+    }
+}
+
+void Program::Board_new_game() {
+    Game& g = engine_->game;
+    if (g.TurnRunning) return;
+    QuitDialog ask(*services_, CloseDialogKind::BeforeNewGame, board_.get());
+    ask.Place(nullptr, 20);
+    ask.exec();
+    const BeforeNewGame answer = Before_new_game(g);
+    if (answer == BeforeNewGame::Cancel) return;
+    const BoardWindow::Timers running = board_->Stop_timers();
+    if (answer == BeforeNewGame::SaveFirst && files_->Save() == GameFiles::Outcome::Failed) {
+        board_->Restore_timers(running);  // the command is abandoned, the game goes on
+        return;
+    }
+    Prepare_new_game();
+    board_->hide();
+    menu_->show();
+    menu_->raise();
+    menu_->Newgame();
+}
+
+// ---- saved games ----
+
+void Program::Menu_open_game() {
+    bool replaced = false;
+    const GameFiles::Outcome result = files_->Open(&replaced);
+    if (result == GameFiles::Outcome::Done) Show_board(true);
+    else if (replaced) Prepare_new_game();  // a damaged file: the menu stays with a fresh game
+}
+
+void Program::Board_open_game() {
+    Game& g = engine_->game;
+    if (g.TurnRunning) return;
+    QuitDialog ask(*services_, CloseDialogKind::BeforeNewGame, board_.get());
+    ask.Place(nullptr, 20);
+    ask.exec();
+    const BeforeNewGame answer = Before_new_game(g);
+    if (answer == BeforeNewGame::Cancel) return;
+    const BoardWindow::Timers running = board_->Stop_timers();
+    if (answer == BeforeNewGame::SaveFirst && files_->Save() == GameFiles::Outcome::Failed) {
+        board_->Restore_timers(running);
+        return;
+    }
+    bool replaced = false;
+    const GameFiles::Outcome result = files_->Open(&replaced);
+    if (result == GameFiles::Outcome::Done) {
+        Show_board(true);
+    } else if (replaced) {
+        // The file was damaged: its game is gone and so is the running one.
+        Prepare_new_game();
+        Back_to_menu();
+    } else {
+        board_->Restore_timers(running);
+    }
+}
+
+void Program::Save_game() {
+    const Game& g = engine_->game;
+    if (g.TurnRunning || Is_contest_game(g)) return;
+    if (files_->Save() == GameFiles::Outcome::Done)
+        board_->Set_captions(QString::fromStdString(Saved_game_caption(g)), QString::fromStdString(Saved_game_label(g)));
+}
+
+void Program::Save_game_as() {
+    const Game& g = engine_->game;
+    if (g.TurnRunning) return;
+    if (Is_contest_game(g)) {
+        Show_message(*engine_, "You can't save the game if you're playing for Hall of Fame on the Internet.");
+        return;
+    }
+    if (files_->Save_as() == GameFiles::Outcome::Done)
+        board_->Set_captions(QString::fromStdString(Saved_game_caption(g)), QString::fromStdString(Saved_game_label(g)));
+}
+
+bool Program::Save_for_quit() { return files_->Save() == GameFiles::Outcome::Failed; }
+
+// ---- the small windows ----
+
+void Program::Show_hall_of_fame() {
+    if (engine_->game.TurnRunning && board_ && board_->isVisible()) return;  // not during a turn
+    table_->Show_hall_of_fame(Hall_of_fame_list(Read_hall_of_fame(*settings_)));
+}
+
+void Program::Show_help() {
+    const QString page = QDir(data_dir_).filePath(QStringLiteral("help/index.html"));
+    if (!QFileInfo::exists(page) || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+        QMessageBox::information(Owner(), QStringLiteral("Vellmark II"),
+                                 QStringLiteral("The help pages could not be opened:\n%1").arg(QDir::toNativeSeparators(page)));
+}
+
+void Program::Show_credits() {
+    CreditsWindow w(*services_, Owner());
+    w.Place(nullptr, 20);
+    w.exec();
+}
+
+void Program::Show_about() {
+    AboutWindow w(*services_, facts_.sound_device, Owner());
+    w.Place();
+    w.exec();
+}
+
+}  // namespace vm::gui

@@ -1,0 +1,115 @@
+#include "app/qt_table.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "app/program.h"
+#include "app/services.h"
+#include "board/board_window.h"
+#include "records/dividend_dialog.h"
+#include "records/hall_of_fame_window.h"
+#include "records/message_window.h"
+
+namespace vm::gui {
+
+void QtTable::Pump_events() {
+    // Nested pumping from inside a pump is left out: one level lets the
+    // windows paint and answer, deeper levels only grow the stack.
+    if (pump_depth_ > 0) return;
+    ++pump_depth_;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    --pump_depth_;
+}
+
+void QtTable::Show_message(const std::string& text, const std::string& title) {
+    MessageWindow::Show(program_.services(), QString::fromStdString(text), QString::fromStdString(title));
+}
+
+void QtTable::Show_dividend(const DividendNotice& notice) {
+    DividendDialog d(program_.services(), notice, program_.Owner());
+    d.Place(program_.services().board_area());
+    d.exec();
+}
+
+void QtTable::Show_player_money() {
+    if (auto* b = program_.board()) b->Show_player_money();
+}
+
+void QtTable::Show_top_movers() {
+    if (auto* b = program_.board()) b->Show_top_movers();
+}
+
+void QtTable::Show_indicator_change(const IndicatorChange& change) {
+    if (auto* b = program_.board()) b->Show_indicator_change(change);
+}
+
+void QtTable::Refresh_market_panel() {
+    if (auto* b = program_.board()) b->Show_top_movers();
+}
+
+void QtTable::Redraw_site_owner(int company) {
+    if (auto* b = program_.board()) b->Redraw_site(company);
+}
+
+void QtTable::Redraw_site_buildings(int company) {
+    if (auto* b = program_.board()) b->Redraw_site(company);
+}
+
+void QtTable::Show_mayor_hat(int seat) {
+    if (auto* b = program_.board()) b->Show_mayor_hat(seat);
+}
+
+void QtTable::Show_salary(int seat, const std::string& figure) {
+    if (auto* b = program_.board()) b->Show_salary(seat, figure);
+}
+
+void QtTable::Play_sound(int number) { program_.sounds().Play(number); }
+
+void QtTable::Wait(int milliseconds) { Wait_ms(milliseconds); }
+
+void QtTable::Close_windows(bool) {
+    // The desks and report windows are not there yet; what closes now is the
+    // selection kept in range.
+    Game& g = program_.engine().game;
+    if (g.SelectedCompany < 1 || g.SelectedCompany > Companies) g.SelectedCompany = 1;
+}
+
+void QtTable::Turn_started(int seat) {
+    if (auto* b = program_.board()) {
+        b->Set_board_enabled(false);
+        b->Update_pointer(seat);
+    }
+}
+
+void QtTable::Turn_finished(int next_seat) {
+    if (auto* b = program_.board()) {
+        b->Set_dice_marker(next_seat);
+        b->Update_pointer(next_seat);
+        b->Show_net_worth_chart();
+    }
+}
+
+void QtTable::Hand_over(int, HandOver kind) {
+    auto* b = program_.board();
+    if (!b) return;
+    b->Set_board_enabled(kind == HandOver::Person);
+    if (kind == HandOver::Computer) b->Start_computer_timer();
+}
+
+void QtTable::Refresh_board() {
+    if (auto* b = program_.board()) b->Refresh_board();
+}
+
+void QtTable::Show_clock(const ClockDisplay& clock) {
+    if (auto* b = program_.board()) b->Show_clock(clock);
+}
+
+void QtTable::Show_hall_of_fame(const HallOfFameList& list) {
+    HallOfFameWindow w(program_.services(), list, program_.Owner());
+    w.Place(nullptr, 20);
+    w.exec();
+}
+
+void QtTable::End_game() { program_.Back_to_menu(); }
+
+}  // namespace vm::gui

@@ -1,0 +1,39 @@
+// What the windows share: the engine, the sound player and the program's
+// window state (pause, where messages are placed). Owned by the Program.
+#pragma once
+
+#include <functional>
+
+#include "engine.h"
+#include "ui/sound_player.h"
+
+class QWidget;
+
+namespace vm::gui {
+
+struct Services {
+    Engine& engine;
+    SoundPlayer& sounds;
+    // The game is paused ("p"): message windows do not close by themselves.
+    bool paused = false;
+    // The board picture when the board window is shown (messages centre over
+    // it), else nullptr.
+    std::function<QWidget*()> board_area = [] { return static_cast<QWidget*>(nullptr); };
+    // The window to own a modal window opened now.
+    std::function<QWidget*()> owner = [] { return static_cast<QWidget*>(nullptr); };
+
+    // Plays sound 101..126 when the sound option is on.
+    void Sound(int number) const {
+        if (engine.options.SoundOn) sounds.Play(number);
+    }
+    // The seat whose turn it is is a computer player.
+    bool Computer_to_play() const {
+        const Game& g = engine.game;
+        return g.CurrentPlayer >= 1 && g.CurrentPlayer <= Seats && g.PlayerKind[g.CurrentPlayer] == Computer;
+    }
+};
+
+// Lets window events run for `ms` milliseconds (on the time scale).
+void Wait_ms(int ms);
+
+}  // namespace vm::gui

@@ -1,0 +1,178 @@
+// The board window (`frmSpelplan`): the one window of a running game.
+//
+// Everything is laid out in design units of a 1280 × 800 playing area and
+// scaled to the window, so it is crisp at any size: the menu strip with File,
+// Preferences and Help and the game's label (`lblSpelnamn` 0), the stock
+// ticker, the board picture, the seats' info panels, the indicator panel,
+// the six picture buttons (`picButton` 0..5), the top movers, the two small
+// charts and the message log with its scroll bar.
+//
+// The window draws and asks; the engine decides. The turn itself, the desks
+// and the computer player's timer reach the window through the hooks at the
+// end of the class (set by the program's turn wiring).
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "state/options.h"
+#include "table.h"
+#include "turn/board.h"
+#include "turn/turn_views.h"
+
+class QMenu;
+class QAction;
+
+namespace vm::gui {
+
+class Program;
+class BoardPicture;
+class Ticker;
+class SeatPanel;
+class IndicatorPanel;
+class TopMoversPanel;
+class SmallChart;
+class LogView;
+class PictureButton;
+class MenuStrip;
+
+class BoardWindow : public QWidget {
+public:
+    static constexpr double DesignWidth = 1280;
+    static constexpr double DesignHeight = 800;
+
+    explicit BoardWindow(Program& program);
+    ~BoardWindow() override;
+
+    // ---- bringing the board up to date ----
+
+    // Update_Gamefield: prepares the board for a game just set up or opened.
+    void Update_Gamefield();
+    // The window caption and the game label (shown on the menu strip and in the park).
+    void Set_captions(const QString& caption, const QString& label);
+    QString Game_label() const { return game_label_; }
+    // Sizes the window to the screen (most of it, keeping the playing area's shape).
+    void Size_to_screen();
+
+    // ---- panels (the Table's refresh calls) ----
+    void Show_player_money();
+    void Show_top_movers();
+    void Show_net_worth_chart();
+    void Show_indicator_change(const IndicatorChange& change);
+    void Redraw_site(int company);
+    // The prison marks of a seat: its marker (its token hidden while in prison,
+    // else shown again on its square) and the board's prison sign.
+    void Show_prison_marks(int seat, bool in_prison, bool sign_visible);
+    void Show_mayor_hat(int seat);
+    void Show_salary(int seat, const std::string& figure);
+    void Show_clock(const ClockDisplay& clock);
+    void Set_dice_marker(int seat);
+    void Refresh_board();
+    void Place_tokens_of_square(int square);
+    // The board picture and the six buttons enabled (a person's turn) or not.
+    void Set_board_enabled(bool enabled);
+    // The pointer: the token of `seat` when the option is on.
+    void Update_pointer(int seat);
+
+    // ---- the site marking (Ani_Markering, 450 ms) ----
+    enum class Marking { None, Site, District };
+    void Set_marking(Marking mode);
+
+    // ---- timers ----
+    // Stops every timer of the board; returns which ran, for Restore_timers.
+    struct Timers {
+        bool ticker = false, marking = false, clock = false, computer = false, quit = false;
+    };
+    Timers Stop_timers();
+    void Restore_timers(const Timers& t);
+    // Datorspelare: 1,200 ms, then the computer hook runs.
+    void Start_computer_timer();
+    bool computer_timer_running() const { return computer_timer_.isActive(); }
+
+    // ---- commands ----
+    void Press_button(int index);  // frmSpelplan_picButton_Click
+    void Game_end();               // GameEnd: the player asked to leave
+    void Pause();                  // "p"
+    void Open_menu(int index, QPoint global_pos);  // 0 File, 1 Preferences, 2 Help
+
+    // ---- parts, for the program and tests ----
+    BoardPicture* picture() const { return picture_; }
+    Ticker* ticker() const { return ticker_; }
+    LogView* log_view() const { return log_; }
+    SeatPanel* seat_panel(int seat) const { return seats_[static_cast<std::size_t>(seat)]; }
+    IndicatorPanel* indicators() const { return indicators_; }
+    TopMoversPanel* top_movers() const { return movers_; }
+    SmallChart* net_worth_chart() const { return net_worth_; }
+    SmallChart* index_chart() const { return index_; }
+    PictureButton* button(int index) const { return buttons_[static_cast<std::size_t>(index)]; }
+    MenuStrip* menu_strip() const { return strip_; }
+    // The menu built for File (0), Preferences (1) or Help (2) as it would open now.
+    QMenu* Build_menu(int index);
+    double scale() const { return scale_; }
+
+    // ---- hooks of the turn wiring ----
+    // Button `index` 0..5 pressed (0 plays the turn, 1..5 open the desks).
+    std::function<void(int index)> on_button;
+    // The computer player's timer has run out.
+    std::function<void()> on_computer_timer;
+    // A site was clicked and the engine sent it to `target` (the desks, the
+    // buildings window, the company information window).
+    std::function<void(int company, SiteClick target)> on_site_target;
+    // A district label was clicked and the engine chose `company` for the buildings window.
+    std::function<void(int company)> on_district_target;
+    // Whether the buildings window and the companies desk are open (for the board's clicks).
+    std::function<BoardWindows()> open_windows = [] { return BoardWindows{}; };
+    // The charts were clicked (the report window, the share analysis).
+    std::function<void()> on_net_worth_chart, on_index_chart;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+
+private:
+    void Lay_out();
+    void Place(QWidget* w, const QRectF& design);
+    void Seat_clicked(int seat);
+    void Site_clicked(int company);
+    void Token_clicked(int seat);
+    void District_clicked(int district);
+    void Marking_tick();
+    void Clock_tick();
+    void Quit_tick();
+    void Update_buttons();
+    void Toggle_option(bool Options::*option);
+    void Write_options();
+    void Seat_content(int seat);
+
+    Program& program_;
+    MenuStrip* strip_ = nullptr;
+    Ticker* ticker_ = nullptr;
+    BoardPicture* picture_ = nullptr;
+    std::array<SeatPanel*, 5> seats_{};
+    IndicatorPanel* indicators_ = nullptr;
+    TopMoversPanel* movers_ = nullptr;
+    SmallChart* net_worth_ = nullptr;
+    SmallChart* index_ = nullptr;
+    LogView* log_ = nullptr;
+    std::array<PictureButton*, 6> buttons_{};
+
+    QTimer marking_timer_;   // Ani_Markering
+    QTimer clock_timer_;     // Tid
+    QTimer computer_timer_;  // Datorspelare
+    QTimer quit_timer_;      // Timer_EndGame
+    Marking marking_ = Marking::None;
+    bool marking_phase_ = true;
+    bool enabled_ = true;
+    bool key_guard_ = false;
+    double scale_ = 1;
+    QPointF offset_;
+    QString game_label_;
+    QString seat_area_note_;
+};
+
+}  // namespace vm::gui

@@ -1,0 +1,81 @@
+#include "state/game_files.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "app/program.h"
+#include "app/services.h"
+#include "state/new_game.h"
+#include "state/saved_game.h"
+
+namespace vm::gui {
+
+namespace {
+std::filesystem::path Path_of(const QString& s) {
+    const QByteArray utf8 = s.toUtf8();
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()), std::size_t(utf8.size())));
+}
+}  // namespace
+
+GameFiles::GameFiles(Program& program) : program_(program) {
+    const QString filter = QStringLiteral("Saved games (*.sav *.SAV)");
+    choose_open = [filter](QWidget* parent, const QString& folder) {
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Vellmark II - Open game"), folder, filter);
+    };
+    choose_save = [filter](QWidget* parent, const QString& folder) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Vellmark II - Save game"), folder, filter);
+    };
+    show_error = [this](const QString& text) { QMessageBox::critical(program_.Owner(), QStringLiteral("Vellmark II"), text); };
+}
+
+QString GameFiles::Saved_folder() const {
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.mkpath(QStringLiteral("saved"));
+    return dir.filePath(QStringLiteral("saved"));
+}
+
+GameFiles::Outcome GameFiles::Write(const QString& path) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const SaveResult result = Save_game(program_.engine(), Path_of(path));
+    QApplication::restoreOverrideCursor();
+    if (!result) {
+        show_error(QString::fromStdString(result.message));
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+GameFiles::Outcome GameFiles::Save() {
+    const Game& g = program_.engine().game;
+    if (g.GamePath == Untitled) return Save_as();
+    return Write(QString::fromStdString(g.GamePath));
+}
+
+GameFiles::Outcome GameFiles::Save_as() {
+    const QString chosen = choose_save(program_.Owner(), Saved_folder());
+    program_.services().Sound(106);
+    if (chosen.isEmpty()) return Outcome::Cancelled;
+    return Write(chosen);
+}
+
+GameFiles::Outcome GameFiles::Open(bool* state_replaced) {
+    if (state_replaced) *state_replaced = false;
+    const QString chosen = choose_open(program_.Owner(), Saved_folder());
+    program_.services().Sound(106);
+    if (chosen.isEmpty()) return Outcome::Cancelled;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const OpenResult result = Open_game_file(program_.engine(), Path_of(chosen));
+    QApplication::restoreOverrideCursor();
+    // A file that was read replaced the game, even when it proved damaged.
+    const bool replaced = result.ok || program_.engine().game.GameType == 0;
+    if (state_replaced) *state_replaced = replaced;
+    if (!result) {
+        show_error(QString::fromStdString(result.message));
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+}  // namespace vm::gui

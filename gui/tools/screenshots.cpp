@@ -1,0 +1,193 @@
+#include "tools/screenshots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTimer>
+
+#include "app/program.h"
+#include "app/qt_table.h"
+#include "board/board_picture.h"
+#include "board/board_window.h"
+#include "board/panels.h"
+#include "board/quit_dialog.h"
+#include "board/ticker.h"
+#include "desks/stock_trade.h"
+#include "market/rates_step.h"
+#include "market/stock_market.h"
+#include "menu/credits_window.h"
+#include "menu/game_type_dialog.h"
+#include "menu/main_menu.h"
+#include "menu/players_dialog.h"
+#include "records/dividend_dialog.h"
+#include "records/hall_of_fame.h"
+#include "records/hall_of_fame_window.h"
+#include "records/message_window.h"
+#include "squares/buildings.h"
+#include "squares/sites.h"
+#include "state/setup_game_type.h"
+#include "state/setup_players.h"
+#include "turn/turn.h"
+
+namespace vm::gui {
+
+namespace {
+
+void Settle(int ms = 60) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool Save(QWidget* w, const QString& dir, const QString& name) {
+    w->show();
+    Settle();
+    return w->grab().save(QDir(dir).filePath(name));
+}
+
+// A game in play for the picture: 120 turns of the market, a few sites bought
+// and built on through the engine's own rules, the tokens spread over the board.
+void Play_a_while(Program& program) {
+    Engine& e = program.engine();
+    Game& g = e.game;
+    Genomför_affär(e, 1, 10, OrderType::Buy, Money(20000));
+    Genomför_affär(e, 2, 21, OrderType::Buy, Money(9000));
+    Genomför_affär(e, 3, 26, OrderType::Buy, Money(12000));
+    for (int turn = 0; turn < 120; ++turn) {
+        const int seat = g.CurrentPlayer;
+        Record_net_worth(g, seat);
+        g.RateSlot = static_cast<std::int16_t>((g.RateSlot + 1) % RateSlots);
+        Update_stock_market(e);
+        Change_rates_and_indices(e);
+        Recompute_net_worth(g);
+        Overwrite_next_net_worth(g, seat);
+        g.CurrentPlayer = Next_seat(g);
+    }
+    Buy_site(e, 1, 1, g.CompanyName[1]);
+    Buy_site(e, 1, 2, g.CompanyName[2]);
+    Buy_site(e, 1, 3, g.CompanyName[3]);
+    Buy_site(e, 2, 5, g.CompanyName[5]);
+    Buy_site(e, 2, 8, g.CompanyName[8]);
+    Buy_site(e, 3, 11, g.CompanyName[11]);
+    for (int c = 1; c <= 3; ++c)
+        for (int k = 0; k < 3; ++k) Buy_infrastructure(e, 1, c, k);
+    Buy_building(e, 1, 1, 0);
+    Buy_building(e, 1, 1, 0);
+    Buy_building(e, 1, 2, 2);
+    Buy_main_building(e, 1, 2, 1);
+    Recompute_net_worth(g);
+    for (int s = 1; s <= g.LastSeat; ++s) Overwrite_next_net_worth(g, s);
+    const int squares[5] = {0, 7, 19, 10, 31};
+    for (int s = 1; s <= g.LastSeat; ++s) g.PlayerSquare[s] = static_cast<std::int16_t>(squares[s]);
+    g.PrisonTurns[3] = 2;  // one player sits in prison: the sign and the marker show
+    g.Mayor = 2;
+    g.CurrentPlayer = 1;
+}
+
+}  // namespace
+
+void Show_default_board(Program& program) {
+    Engine& e = program.engine();
+    PlayersSetup players;
+    Set_default_values(players, *e.random);
+    Edit_name(players, 0, "Player");
+    Accept_players(e, players);
+    Accept_game_type(e, GameTypeSetup{});
+    program.Show_board(false);
+}
+
+int Take_screenshots(Program& program, const QString& dir) {
+    QDir().mkpath(dir);
+    int written = 0;
+    Services& services = program.services();
+    written += Save(program.menu(), dir, QStringLiteral("menu.png"));
+
+    {
+        PlayersDialog players(services, program.menu());
+        written += Save(&players, dir, QStringLiteral("players-dialog.png"));
+        players.Type_name(0, QStringLiteral("Alice"));
+        players.Accept();  // writes the seats
+        players.hide();
+    }
+    {
+        GameTypeDialog type(services, program.menu());
+        written += Save(&type, dir, QStringLiteral("game-type-dialog.png"));
+        type.Accept();
+        type.hide();
+    }
+    program.Show_board(false);
+    BoardWindow* board = program.board();
+    board->resize(1280, 800);
+    Settle(400);
+    written += board->grab().save(QDir(dir).filePath(QStringLiteral("board-new-game.png")));
+
+    Play_a_while(program);
+    board->Refresh_board();
+    board->Show_player_money();
+    board->Show_top_movers();
+    board->Show_net_worth_chart();
+    board->Set_dice_marker(program.engine().game.CurrentPlayer);
+    board->Show_mayor_hat(2);
+    board->seat_panel(1)->setFocus();
+    board->ticker()->Advance(900);
+    Settle(300);
+    written += board->grab().save(QDir(dir).filePath(QStringLiteral("board-in-play.png")));
+    board->resize(1920, 1200);
+    Settle(400);
+    written += board->grab().save(QDir(dir).filePath(QStringLiteral("board-large.png")));
+    {
+        // Close-ups of the board's corners, to look at the small print.
+        QWidget* picture = board->picture();
+        const int w = picture->width(), h = picture->height();
+        written += picture->grab(QRect(0, h / 2, w / 2, h / 2)).save(QDir(dir).filePath(QStringLiteral("detail-bottom-left.png")));
+        written += picture->grab(QRect(w / 2, 0, w / 2, h / 2)).save(QDir(dir).filePath(QStringLiteral("detail-top-right.png")));
+    }
+    board->resize(1280, 800);
+    Settle(100);
+
+    {
+        MessageWindow message(services, QStringLiteral("You are in prison and must skip\nthis turn.\n\nYou will be free the next turn!"),
+                              QStringLiteral("Prison"), board);
+        written += Save(&message, dir, QStringLiteral("message-window.png"));
+        message.hide();
+    }
+    {
+        DividendNotice notice;
+        notice.heading = "Brightwater Laundry Co. (1) has decided to offer a share dividend! Each shareholder is offered $3 per share.";
+        notice.lines[1] = "Alice is offered: $3,000";
+        notice.lines[2] = "Barry Broker is offered: $1,200";
+        DividendDialog dividend(services, notice, board);
+        written += Save(&dividend, dir, QStringLiteral("dividend-dialog.png"));
+        dividend.hide();
+    }
+    {
+        HallOfFameWindow hof(services, Hall_of_fame_list(Read_hall_of_fame(program.settings())), board);
+        written += Save(&hof, dir, QStringLiteral("hall-of-fame.png"));
+        hof.hide();
+    }
+    {
+        CreditsWindow credits(services, board);
+        written += Save(&credits, dir, QStringLiteral("credits.png"));
+        credits.hide();
+    }
+    {
+        AboutWindow about(services, program.sound_device(), board);
+        written += Save(&about, dir, QStringLiteral("about.png"));
+        about.hide();
+    }
+    {
+        QuitDialog quit(services, CloseDialogKind::Quit, board);
+        written += Save(&quit, dir, QStringLiteral("quit-dialog.png"));
+        quit.hide();
+    }
+    {
+        std::unique_ptr<QMenu> prefs(board->Build_menu(1));
+        prefs->popup(board->mapToGlobal(QPoint(90, 30)));
+        Settle(200);
+        written += prefs->grab().save(QDir(dir).filePath(QStringLiteral("menu-preferences.png")));
+        prefs->hide();
+    }
+    return written;
+}
+
+}  // namespace vm::gui

@@ -1,0 +1,37 @@
+// A modal window of our own skin: borderless, shaped to its rounded frame,
+// parchment inside a brass frame with a dark title band, movable by that band.
+#pragma once
+
+#include <QDialog>
+
+namespace vm::gui {
+
+class SkinnedDialog : public QDialog {
+public:
+    SkinnedDialog(QWidget* parent, const QString& title, double title_band = 34);
+    void set_title(const QString& title);
+    QString title() const { return title_; }
+    // Centres the window on the screen, `above` pixels above the middle, or
+    // over `area` (a widget's rectangle on the screen) when one is given.
+    void Place(const QWidget* area = nullptr, int above = 0);
+    double title_band() const { return band_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    // Draws the window's own content over the skin.
+    virtual void paint_content(QPainter&) {}
+    QFont title_font_;
+    QColor title_colour_;
+
+private:
+    QString title_;
+    double band_;
+    QPoint drag_from_;
+    bool dragging_ = false;
+};
+
+}  // namespace vm::gui

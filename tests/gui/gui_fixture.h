@@ -1,0 +1,58 @@
+// What the window tests share: a Program on a settings file of its own,
+// without a sound device and without start-up message boxes, reading the
+// city from the source tree; and a helper that answers the modal window that
+// opens next.
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/program.h"
+#include "app/time_scale.h"
+
+namespace vm::gui::testing {
+
+inline std::unique_ptr<Program> Make_program(const QString& settings_file, bool start = true) {
+    Program::Config config;
+    config.settings_file = settings_file;
+    config.sound_device = false;
+    config.start_messages = false;
+    config.data_dir = QStringLiteral(VELLMARK_SOURCE_DIR "/data");
+    config.screen = QSize(1280, 1024);
+    auto program = std::make_unique<Program>(config);
+    if (start) program->Start();
+    return program;
+}
+
+// Runs `act` on the next modal window of type W as soon as it is shown (it
+// must appear within two seconds). `seen` is set when it ran. The returned
+// watcher may be deleted to stop waiting.
+template <class W>
+QPointer<QTimer> When_shown(std::function<void(W*)> act, bool* seen = nullptr) {
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, act, seen, tries] {
+        QWidget* w = QApplication::activeModalWidget();
+        W* window = w ? dynamic_cast<W*>(w) : nullptr;
+        if (window && window->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            if (seen) *seen = true;
+            act(window);
+            return;
+        }
+        if (++*tries > 400) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start(5);
+    return QPointer<QTimer>(poll);
+}
+
+}  // namespace vm::gui::testing
