@@ -3,7 +3,10 @@
 namespace vm::sim {
 
 // Each command takes the arguments after its name and returns the exit status
-// (0 done, 2 bad arguments or unreadable files).
+// (0 done, 2 bad arguments or unreadable files; play adds 1 for a broken
+// invariant and 3 for an engine failure).
 int Run_market(int argc, char** argv);
+int Run_play(int argc, char** argv);
+int Run_bench(int argc, char** argv);
 
 }  // namespace vm::sim

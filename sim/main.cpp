@@ -1,5 +1,9 @@
 // vellmark-sim: the game without a window.
 //
+//   vellmark-sim play [--seed N] [--games COUNT] [--seats ...] [--type T] ...
+//       computer-only games from a new setup or a saved game (play --help).
+//   vellmark-sim bench [--company FILE]
+//       a fixed set of seeded games: the signature of their final states and the time.
 //   vellmark-sim market [--seed N] [--turns N] [--company FILE]
 //       watch the stock exchange, rates and city indices move turn by turn.
 #include <cstdio>
@@ -15,6 +19,15 @@ void Print_usage(std::FILE* out) {
         "usage: vellmark-sim <command> [options]\n"
         "\n"
         "commands:\n"
+        "  play [--seed N] [--games COUNT] [--seats \"Name:computer[:capital],...\"]\n"
+        "       [--type 1|2|3|4] [--target AMOUNT] [--minutes M] [--seconds-per-turn S]\n"
+        "       [--max-turns N] [--company FILE] [--load FILE.sav]\n"
+        "       [--save FILE.sav | --save-dir DIR] [--check] [--json] [--verbose]\n"
+        "      computer-only games, set up as a new game or continued from a saved\n"
+        "      one, played to their end; one report per game (play --help).\n"
+        "  bench [--company FILE]\n"
+        "      a fixed set of seeded games: the signature of their final states\n"
+        "      (the same build always prints the same one) and the time.\n"
         "  market [--seed N] [--turns N] [--company FILE]\n"
         "      a new game's market after its warm-up, moved turn by turn:\n"
         "      the exchange index, interest rates, city indices, the best and\n"
@@ -31,6 +44,8 @@ int main(int argc, char** argv) {
     }
     std::string_view command = argv[1];
     if (command == "market") return vm::sim::Run_market(argc - 2, argv + 2);
+    if (command == "play") return vm::sim::Run_play(argc - 2, argv + 2);
+    if (command == "bench") return vm::sim::Run_bench(argc - 2, argv + 2);
     std::fprintf(stderr, "vellmark-sim: unknown command '%s'\n", argv[1]);
     Print_usage(stderr);
     return 2;
