@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../../sim/play_options.h"
-#include "../../sim/report.h"
-#include "../../sim/seats.h"
+#include "play_options.h"
+#include "report.h"
+#include "seats.h"
 
 namespace vm::sim {
 namespace {

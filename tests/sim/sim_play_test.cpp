@@ -8,10 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "../../sim/game_run.cpp"
-#include "../../sim/sim_table.cpp"
+#include "game_run.h"
+#include "sim_table.h"
 #include "core/random.h"
 #include "engine.h"
+#include "state/invariants.h"
 #include "state/saved_game.h"
 
 namespace vm::sim {
