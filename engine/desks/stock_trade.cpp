@@ -11,24 +11,8 @@ namespace vm {
 
 namespace {
 
-// Round(num / den) to a whole number, halves to even; den > 0.
-std::int64_t Round_div(__int128 num, __int128 den) {
-    __int128 q = num / den;
-    __int128 r = num % den;
-    if (r < 0) {  // floor
-        q -= 1;
-        r += den;
-    }
-    if (2 * r > den || (2 * r == den && q % 2 != 0)) q += 1;
-    return static_cast<std::int64_t>(q);
-}
-
 // Round(sold / held × cost): the purchase amount of the shares sold, exact.
-Money Cost_of_sold(Money sold, Money held, Money cost) {
-    const __int128 num = static_cast<__int128>(sold.raw()) * cost.raw();
-    const __int128 den = static_cast<__int128>(held.raw()) * Money::Scale;
-    return Money::whole(Round_div(num, den));
-}
+Money Cost_of_sold(Money sold, Money held, Money cost) { return Round_product_quotient(sold, cost, held); }
 
 bool Valid(int seat, int company) { return seat >= 1 && seat <= Seats && company >= 1 && company <= Companies; }
 

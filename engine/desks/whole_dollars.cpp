@@ -39,4 +39,11 @@ Money Round_quotient(Money a, Money b) {
     return Whole(Round_div(num, den));
 }
 
+Money Round_product_quotient(Money a, Money b, Money c) {
+    if (c <= Money()) throw MoneyOverflow();
+    const __int128 num = static_cast<__int128>(a.raw()) * b.raw();
+    const __int128 den = static_cast<__int128>(c.raw()) * Money::Scale;
+    return Whole(Round_div(num, den));
+}
+
 }  // namespace vm

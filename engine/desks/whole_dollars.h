@@ -17,4 +17,8 @@ Money Round_whole(Money m, std::int64_t num, std::int64_t den);
 // Throws MoneyOverflow when the result does not fit (or b is 0).
 Money Round_quotient(Money a, Money b);
 
+// Round(a × b / c) in whole dollars, halves to even, exact; c > 0.
+// Throws MoneyOverflow when the result does not fit (or c is not above 0).
+Money Round_product_quotient(Money a, Money b, Money c);
+
 }  // namespace vm
