@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "app/qt_table.h"
+#include "app/turn_flow.h"
 #include "board/board_picture.h"
 #include "board/board_window.h"
 #include "board/quit_dialog.h"
@@ -17,6 +18,7 @@
 #include "menu/main_menu.h"
 #include "menu/players_dialog.h"
 #include "records/hall_of_fame.h"
+#include "records/report_window.h"
 #include "state/company_file.h"
 #include "state/game_files.h"
 #include "state/new_game.h"
@@ -41,8 +43,10 @@ Program::Program(Config config) : config_(std::move(config)) {
     settings_ = std::make_unique<QtSettingsStore>(config_.settings_file);
     facts_ = Read_facts(config_.screen, config_.sound_device);
     sounds_ = std::make_unique<SoundPlayer>(facts_.sound_device);
+    if (config_.seed) random_ = std::make_unique<SeededRandom>(*config_.seed);
+    else random_ = std::make_unique<ClockRandom>();
     table_ = std::make_unique<QtTable>(*this);
-    engine_ = std::make_unique<Engine>(random_, *table_);
+    engine_ = std::make_unique<Engine>(*random_, *table_);
     engine_->data_dir = Path_of(data_dir_);
     engine_->settings = settings_.get();
     engine_->display.ScreenWidth = facts_.screen_width;
@@ -59,6 +63,7 @@ Program::Program(Config config) : config_(std::move(config)) {
 Program::~Program() {
     engine_->log.on_change = nullptr;
     menu_.reset();
+    turns_.reset();
     board_.reset();
 }
 
@@ -75,6 +80,8 @@ void Program::Start() {
     // The menu's loading: a fresh game in the state and the board window, hidden, reads the options.
     Prepare_new_game();
     board_ = std::make_unique<BoardWindow>(*this);
+    turns_ = std::make_unique<TurnFlow>(*this, *board_);
+    Install_record_hooks(*this);
     engine_->options = Read_options(*settings_, facts_.sound_device);
     menu_ = std::make_unique<MainMenu>(*this);
     QApplication::restoreOverrideCursor();

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@ class QtTable;
 class MainMenu;
 class BoardWindow;
 class GameFiles;
+class TurnFlow;
 
 // How a program run starts (tests change it).
 struct ProgramConfig {
@@ -43,6 +45,9 @@ struct ProgramConfig {
     QString data_dir;
     // The screen size to assume instead of the real one.
     std::optional<QSize> screen;
+    // A seed for the game's random source, so a run replays (tests); unset:
+    // seeded from the clock.
+    std::optional<std::uint64_t> seed;
 };
 
 class Program : public QObject {
@@ -67,6 +72,8 @@ public:
     QtSettingsStore& settings() { return *settings_; }
     MainMenu* menu() const { return menu_.get(); }
     BoardWindow* board() const { return board_.get(); }
+    // The turns on the board (its buttons, keys and computer timer).
+    TurnFlow* turns() const { return turns_.get(); }
     GameFiles& files() { return *files_; }
     const StartupFacts& facts() const { return facts_; }
     bool sound_device() const { return facts_.sound_device; }
@@ -109,13 +116,14 @@ private:
     QString data_dir_;
     StartupFacts facts_;
     std::unique_ptr<QtSettingsStore> settings_;
-    ClockRandom random_;
+    std::unique_ptr<Random> random_;
     std::unique_ptr<SoundPlayer> sounds_;
     std::unique_ptr<QtTable> table_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<GameFiles> files_;
     std::unique_ptr<BoardWindow> board_;
+    std::unique_ptr<TurnFlow> turns_;
     std::unique_ptr<MainMenu> menu_;
     bool ended_ = false;
     // The state holds a fresh city (reset, company file, warm-up) no game has used yet.

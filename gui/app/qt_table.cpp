@@ -1,11 +1,17 @@
 #include "app/qt_table.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/program.h"
 #include "app/services.h"
+#include "app/time_scale.h"
 #include "board/board_window.h"
+#include "board/dice_cup.h"
 #include "records/dividend_dialog.h"
 #include "records/hall_of_fame_window.h"
 #include "records/message_window.h"
@@ -65,7 +71,42 @@ void QtTable::Show_salary(int seat, const std::string& figure) {
 
 void QtTable::Play_sound(int number) { program_.sounds().Play(number); }
 
-void QtTable::Wait(int milliseconds) { Wait_ms(milliseconds); }
+void QtTable::Wait(int milliseconds) {
+    const int scaled = Scaled_ms(milliseconds);
+    if (scaled <= 0 || program_.engine().game.QuitRequested) return;
+    QEventLoop loop;
+    waits_.push_back(&loop);
+    QTimer::singleShot(scaled, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    waits_.erase(std::find(waits_.begin(), waits_.end(), &loop));
+}
+
+void QtTable::Cut_waits() {
+    for (QEventLoop* loop : waits_) loop->quit();
+}
+
+void QtTable::Animate_dice_cup(const DiceCup& cup) {
+    BoardWindow* board = program_.board();
+    if (!board || !board->isVisible()) return;
+    const Game& g = program_.engine().game;
+    // The small dice's places come from the window's own random source.
+    DiceCupAnimation animation(cup.die1, cup.die2, cup.animated, [] { return QRandomGenerator::global()->generateDouble(); });
+    DiceCupPicture shown;
+    shown.visible = true;
+    board->Show_dice_cup(shown);
+    int interval = CupFirstInterval;
+    while (interval >= 0) {
+        Wait(interval);
+        interval = animation.Tick(g.QuitRequested);
+        board->Show_dice_cup(animation.picture());
+    }
+}
+
+void QtTable::Move_token(const TokenMove& step) {
+    if (step.wait_ms > 0) Wait(step.wait_ms);
+    if (auto* b = program_.board()) b->Show_token_step(step);
+    if (step.sound != 0) program_.sounds().Play(step.sound);
+}
 
 void QtTable::Close_windows(bool) {
     // The desks and report windows are not there yet; what closes now is the
@@ -86,6 +127,7 @@ void QtTable::Turn_finished(int next_seat) {
         b->Set_dice_marker(next_seat);
         b->Update_pointer(next_seat);
         b->Show_net_worth_chart();
+        b->Hide_dice_cup();
     }
 }
 

@@ -123,6 +123,10 @@ BoardPicture::BoardPicture(const Game& g, double position_factor, QWidget* paren
     : QWidget(parent), g_(g), position_factor_(position_factor > 0 ? position_factor : 1) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    glide_clock_.start();
+    glide_timer_.setTimerType(Qt::PreciseTimer);
+    glide_timer_.setInterval(15);
+    QObject::connect(&glide_timer_, &QTimer::timeout, this, [this] { Glide_tick(); });
 }
 
 double BoardPicture::Scale() const { return std::min(width(), height()) / BoardSize; }
@@ -139,16 +143,66 @@ void BoardPicture::Invalidate() {
     update();
 }
 
-void BoardPicture::Place_tokens(const std::vector<TokenPlacement>& tokens) {
+QRectF BoardPicture::Token_rect(QPointF at) const {
+    return QRectF(at.x() - TokenBox / 2 - 2, at.y() - TokenBox * 0.62 - 2, TokenBox + 4, TokenBox + 4);
+}
+
+void BoardPicture::Place_tokens(const std::vector<TokenPlacement>& tokens, int glide_ms) {
+    const qint64 now = glide_clock_.elapsed();
+    bool glides = false;
     for (const auto& t : tokens) {
         if (t.seat < 1 || t.seat > Seats) continue;
         auto& sprite = tokens_[static_cast<std::size_t>(t.seat)];
+        const QPointF from = Token_drawn_at(t.seat);
+        const bool was_shown = sprite.visible;
+        update(To_widget(Token_rect(from)).toAlignedRect());
         sprite.visible = true;
         sprite.x = t.x / position_factor_;
         sprite.y = t.y / position_factor_;
         sprite.light = t.light;
+        // A step to the next square glides; a jump across the board (a new
+        // game, a release from prison) does not.
+        const double distance = std::hypot(sprite.x - from.x(), sprite.y - from.y());
+        if (glide_ms > 0 && was_shown && distance > 0.5 && distance < 160) {
+            sprite.from_x = from.x();
+            sprite.from_y = from.y();
+            sprite.glide_start = now;
+            sprite.glide_ms = glide_ms;
+            glides = true;
+        } else {
+            sprite.glide_ms = 0;
+        }
+        update(To_widget(Token_rect({sprite.x, sprite.y})).toAlignedRect());
     }
-    update();
+    if (glides && !glide_timer_.isActive()) glide_timer_.start();
+}
+
+QPointF BoardPicture::Token_drawn_at(int seat) const {
+    if (seat < 1 || seat > Seats) return {};
+    const auto& t = tokens_[static_cast<std::size_t>(seat)];
+    if (t.glide_ms <= 0) return {t.x, t.y};
+    const double k = std::clamp(double(glide_clock_.elapsed() - t.glide_start) / t.glide_ms, 0.0, 1.0);
+    const double eased = k * k * (3 - 2 * k);
+    return {t.from_x + (t.x - t.from_x) * eased, t.from_y + (t.y - t.from_y) * eased};
+}
+
+void BoardPicture::Glide_tick() {
+    bool any = false;
+    for (int seat = 1; seat <= Seats; ++seat) {
+        auto& t = tokens_[static_cast<std::size_t>(seat)];
+        if (t.glide_ms <= 0) continue;
+        // The whole way of the glide is redrawn: the token's old and new places.
+        update(To_widget(Token_rect({t.from_x, t.from_y}).united(Token_rect({t.x, t.y}))).toAlignedRect());
+        if (glide_clock_.elapsed() - t.glide_start >= t.glide_ms) t.glide_ms = 0;
+        else any = true;
+    }
+    if (!any) glide_timer_.stop();
+}
+
+void BoardPicture::Set_dice_cup(const DiceCupPicture& cup) {
+    if (cup == cup_) return;
+    cup_ = cup;
+    update(To_widget(Dice_cup_bounds()).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 void BoardPicture::Set_token_visible(int seat, bool visible) {
@@ -158,15 +212,18 @@ void BoardPicture::Set_token_visible(int seat, bool visible) {
 }
 
 void BoardPicture::Hide_all_tokens() {
-    for (auto& t : tokens_) t.visible = false;
+    for (auto& t : tokens_) {
+        t.visible = false;
+        t.glide_ms = 0;
+    }
     update();
 }
 
 void BoardPicture::Bring_to_front(int seat) {
-    if (seat < 1 || seat > Seats) return;
+    if (seat < 1 || seat > Seats || (!order_.empty() && order_.back() == seat)) return;
     order_.erase(std::remove(order_.begin(), order_.end(), seat), order_.end());
     order_.push_back(seat);
-    update();
+    update(To_widget(Token_rect(Token_drawn_at(seat))).toAlignedRect());
 }
 
 QPointF BoardPicture::Token_position(int seat) const {
@@ -309,13 +366,16 @@ void BoardPicture::paintEvent(QPaintEvent*) {
         p.setBrush(QColor(40, 30, 20, 36));
         p.drawRect(QRectF(0, 0, BoardSize, BoardSize));
     }
+    // The dice cup stands out over the veil of a running turn.
+    Paint_dice_cup(p, cup_);
 }
 
 void BoardPicture::Paint_tokens(QPainter& p) const {
     for (int seat : order_) {
         const auto& t = tokens_[static_cast<std::size_t>(seat)];
         if (!t.visible || g_.PlayerToken[seat] < 1) continue;
-        const QRectF box(t.x - TokenBox / 2, t.y - TokenBox * 0.62, TokenBox, TokenBox);
+        const QPointF at = Token_drawn_at(seat);
+        const QRectF box(at.x() - TokenBox / 2, at.y() - TokenBox * 0.62, TokenBox, TokenBox);
         art::Token(p, box, g_.PlayerToken[seat], Seat_colour(g_.PlayerColour[seat]), t.light);
     }
 }

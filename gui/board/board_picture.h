@@ -2,19 +2,26 @@
 // of 45 squares with the sites' number and name plates (`imgTomt_Nummer`,
 // `imgTomt_Etikett`) and their owners' marks, the eight districts' quarters
 // with their labels (`lblFöretagsgrupp`) and buildings, the park with the
-// game's label and clock, the prison sign (`imgPrison`) and the tokens
-// (`Spelpjas`). It only reads the game state; clicks are handed on.
+// game's label and clock, the prison sign (`imgPrison`), the dice cup and the
+// tokens (`Spelpjas`). It only reads the game state; clicks are handed on.
+//
+// A token moved by a step of its walk glides to its new place over a part of
+// the step's interval (a timer runs only while a token glides); its place
+// as far as the game is concerned is the new one at once.
 #pragma once
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "board/dice_cup.h"
 #include "turn/turn_views.h"
 
 namespace vm {
@@ -32,13 +39,24 @@ public:
     // The drawn city changed (owners, buildings, names, a new game): redraws it.
     void Invalidate();
 
-    // Tokens: the placements replace those of the seats they name.
-    void Place_tokens(const std::vector<TokenPlacement>& tokens);
+    // Tokens: the placements replace those of the seats they name. With
+    // `glide_ms` > 0 a token already shown nearby glides there in that time.
+    void Place_tokens(const std::vector<TokenPlacement>& tokens, int glide_ms = 0);
     void Set_token_visible(int seat, bool visible);
     void Hide_all_tokens();
     void Bring_to_front(int seat);
     bool Token_visible(int seat) const { return tokens_[static_cast<std::size_t>(seat)].visible; }
+    // Where the token stands (board units, its foot's centre), and where it
+    // is drawn now (different while it glides).
     QPointF Token_position(int seat) const;
+    QPointF Token_drawn_at(int seat) const;
+    bool Token_light(int seat) const { return tokens_[static_cast<std::size_t>(seat)].light; }
+    bool gliding() const { return glide_timer_.isActive(); }
+    const std::vector<int>& Token_order() const { return order_; }
+
+    // The dice cup in the park.
+    void Set_dice_cup(const DiceCupPicture& cup);
+    const DiceCupPicture& Dice_cup() const { return cup_; }
 
     void Set_prison_sign(bool visible);
     bool Prison_sign() const { return prison_sign_; }
@@ -88,6 +106,8 @@ private:
     void Paint_tokens(QPainter& p) const;
     QString Tooltip_at(QPointF board_point) const;
     double Scale() const;
+    void Glide_tick();
+    QRectF Token_rect(QPointF at) const;
 
     const Game& g_;
     double position_factor_;
@@ -98,6 +118,10 @@ private:
         bool visible = false;
         double x = 0, y = 0;  // board units, the token's centre
         bool light = false;
+        // A glide from (from_x, from_y), started at glide_start ms of the clock, lasting glide_ms.
+        double from_x = 0, from_y = 0;
+        qint64 glide_start = 0;
+        int glide_ms = 0;
     };
     std::array<TokenSprite, 5> tokens_{};
     std::vector<int> order_{1, 2, 3, 4};  // drawing order, the last on top
@@ -109,6 +133,9 @@ private:
     bool marking_shown_ = true;
     bool active_ = true;
     std::optional<QCursor> pointer_;
+    DiceCupPicture cup_;
+    QTimer glide_timer_;
+    QElapsedTimer glide_clock_;
 };
 
 }  // namespace vm::gui

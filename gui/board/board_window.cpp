@@ -17,6 +17,7 @@
 #include "app/time_scale.h"
 #include "board/board_charts.h"
 #include "board/board_picture.h"
+#include "board/dice_cup.h"
 #include "board/log_view.h"
 #include "board/menu_strip.h"
 #include "board/panels.h"
@@ -267,7 +268,8 @@ void BoardWindow::Update_Gamefield() {
         clock_timer_.stop();
         picture_->Set_clock({}, false);
     }
-    // 7. The pointer.
+    // 7. The empty dice cup (shown again at the next throw), the pointer.
+    Hide_dice_cup();
     Update_pointer(g.CurrentPlayer);
     // 8. The game passes to the current seat.
     const HandOver h = Hand_over_to(e, g.CurrentPlayer);
@@ -335,6 +337,25 @@ void BoardWindow::Show_prison_marks(int seat, bool in_prison, bool sign_visible)
     }
     picture_->Set_prison_sign(sign_visible);
 }
+
+void BoardWindow::Show_token_step(const TokenMove& step) {
+    if (step.seat < 1 || step.seat > Seats) return;
+    if (step.hidden) {
+        picture_->Set_token_visible(step.seat, false);
+    } else {
+        // The token glides over part of the step's interval, so it has come to
+        // rest before the next step.
+        const int glide = step.wait_ms > 0 ? Scaled_ms(std::min(step.wait_ms * 6 / 10, 160)) : 0;
+        picture_->Place_tokens(step.tokens, glide);
+    }
+    seats_[static_cast<std::size_t>(step.seat)]->Set_prison(step.prison_marker);
+    picture_->Set_prison_sign(step.prison_sign);
+    if (step.front_seat >= 1) picture_->Bring_to_front(step.front_seat);
+}
+
+void BoardWindow::Show_dice_cup(const DiceCupPicture& cup) { picture_->Set_dice_cup(cup); }
+
+void BoardWindow::Hide_dice_cup() { picture_->Set_dice_cup(DiceCupPicture{}); }
 
 void BoardWindow::Show_mayor_hat(int seat) {
     for (int s = 1; s <= Seats; ++s) seats_[static_cast<std::size_t>(s)]->Set_mayor(s == seat);
@@ -470,6 +491,8 @@ void BoardWindow::Press_button(int index) {
 
 void BoardWindow::Game_end() {
     Request_quit(program_.engine());
+    // A running turn's waits end now, so it settles quickly.
+    program_.table().Cut_waits();
     if (!quit_timer_.isActive()) quit_timer_.start();
 }
 

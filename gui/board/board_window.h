@@ -38,6 +38,7 @@ class SmallChart;
 class LogView;
 class PictureButton;
 class MenuStrip;
+struct DiceCupPicture;
 
 class BoardWindow : public QWidget {
 public:
@@ -72,8 +73,19 @@ public:
     void Set_dice_marker(int seat);
     void Refresh_board();
     void Place_tokens_of_square(int square);
+    // One step of a token's walk (or its release from prison): the tokens of
+    // the step placed (the moving one glides there), the token hidden on its
+    // arrival in prison, the prison sign and the seat's prison marker, the
+    // token brought to the front.
+    void Show_token_step(const TokenMove& step);
+    // The dice cup in the park as the animation shows it; hidden between turns.
+    void Show_dice_cup(const DiceCupPicture& cup);
+    void Hide_dice_cup();
     // The board picture and the six buttons enabled (a person's turn) or not.
     void Set_board_enabled(bool enabled);
+    bool board_enabled() const { return enabled_; }
+    // The buttons brought up to date with the hooks (after the turn wiring is set).
+    void Update_buttons();
     // The pointer: the token of `seat` when the option is on.
     void Update_pointer(int seat);
 
@@ -144,7 +156,6 @@ private:
     void Marking_tick();
     void Clock_tick();
     void Quit_tick();
-    void Update_buttons();
     void Toggle_option(bool Options::*option);
     void Write_options();
     void Seat_content(int seat);

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/services.h"
+#include "records/winner_window.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
 #include "ui/style.h"
@@ -11,54 +12,61 @@
 namespace vm::gui {
 
 namespace {
-constexpr int Width = 460;
-constexpr int Height = 330;
-
-void Shadowed(QPainter& p, const QRectF& r, int flags, const QString& text, const QColor& colour) {
-    p.setPen(QColor(120, 84, 40, 110));
-    p.drawText(r.translated(1, 1), flags, text);
-    p.setPen(colour);
-    p.drawText(r, flags, text);
-}
+constexpr int Width = 500;
+constexpr int Height = 372;
+constexpr QRectF Plaque(20, 54, Width - 40, 238);
 }  // namespace
 
 HallOfFameWindow::HallOfFameWindow(Services& services, const HallOfFameList& list, QWidget* parent)
     : SkinnedDialog(parent, QStringLiteral("Hall of Fame"), 40), services_(services), list_(list) {
     setFixedSize(Width, Height);
-    auto* ok = new PictureButton(QStringLiteral("OK"), this);
-    ok->setGeometry((Width - 100) / 2, Height - 58, 100, 34);
-    QObject::connect(ok, &QAbstractButton::clicked, this, [this] {
-        services_.Sound(106);
-        accept();
-    });
-    ok->setFocus();
+    ok_ = new PictureButton(QStringLiteral("OK"), this);
+    ok_->set_font_px(15);
+    ok_->setGeometry((Width - 110) / 2, Height - 62, 110, 38);
+    QObject::connect(ok_, &QAbstractButton::clicked, this, [this] { Press_ok(); });
+    ok_->setFocus();
+}
+
+void HallOfFameWindow::Press_ok() {
+    services_.Sound(106);  // click
+    accept();
 }
 
 void HallOfFameWindow::showEvent(QShowEvent* ev) {
     SkinnedDialog::showEvent(ev);
+    if (loaded_) return;
+    loaded_ = true;
     services_.Sound(105);  // cher
 }
 
 void HallOfFameWindow::keyPressEvent(QKeyEvent* ev) {
-    if (ev->key() == Qt::Key_Escape || ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) {
-        accept();
+    switch (ev->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Press_ok();
+        ev->accept();
         return;
+    default:
+        SkinnedDialog::keyPressEvent(ev);
     }
-    SkinnedDialog::keyPressEvent(ev);
 }
 
 void HallOfFameWindow::paint_content(QPainter& p) {
-    art::Button_icon(p, QRectF(28, 62, 64, 64), art::Icon::Trophy, colours::Ink);
-    art::Button_icon(p, QRectF(Width - 92, 62, 64, 64), art::Icon::Trophy, colours::Ink);
-    const QColor medals[3] = {QColor(170, 120, 20), QColor(120, 120, 130), QColor(150, 90, 50)};
+    // The picture of the list: the plaque with a trophy on either side.
+    Paint_honour_plaque(p, Plaque);
+    art::Button_icon(p, QRectF(Plaque.left() + 16, Plaque.top() + 20, 70, 70), art::Icon::Trophy, colours::Ink);
+    art::Button_icon(p, QRectF(Plaque.right() - 86, Plaque.top() + 20, 70, 70), art::Icon::Trophy, colours::Ink);
+    const double text_left = Plaque.left() + 96, text_width = Plaque.width() - 192;
     for (int i = 0; i < 3; ++i) {
-        const double y = 72 + i * 62;
-        p.setFont(Serif(18, QFont::Bold));
-        Shadowed(p, QRectF(100, y, Width - 200, 26), Qt::AlignCenter, QString::fromStdString(list_.names[static_cast<std::size_t>(i)]),
-                 medals[i]);
-        p.setFont(Sans(15, QFont::Bold));
-        Shadowed(p, QRectF(100, y + 26, Width - 200, 22), Qt::AlignCenter,
-                 QString::fromStdString(list_.fortunes[static_cast<std::size_t>(i)]), colours::Ink);
+        const double y = Plaque.top() + 16 + i * 72;
+        const QString name = QString::fromStdString(list_.names[static_cast<std::size_t>(i)]);
+        const QString fortune = QString::fromStdString(list_.fortunes[static_cast<std::size_t>(i)]);
+        p.setFont(Fitted_font(Serif(22, QFont::Bold), name, text_width, 13));
+        Paint_honour_text(p, QRectF(text_left, y, text_width, 32), Qt::AlignCenter, name, 2);
+        p.setFont(Fitted_font(Serif(18, QFont::Bold), fortune, text_width, 12));
+        Paint_honour_text(p, QRectF(text_left, y + 32, text_width, 26), Qt::AlignCenter, fortune, 1.5);
     }
 }
 

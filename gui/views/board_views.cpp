@@ -7,6 +7,7 @@
 
 #include "core/format.h"
 #include "core/money.h"
+#include "records/fortune_report.h"
 
 namespace vm::views {
 
@@ -79,47 +80,23 @@ int Indicator_row_of(const std::string& caption) {
     return -1;
 }
 
-NetWorthChart Net_worth_chart(const Game& g, int period) {
+NetWorthChart Net_worth_chart(const Game& g) {
+    // The same chart as the report's over the last 50 turns.
+    const FortuneReport report = Fortune_report(g, ReportPeriod::Last50);
     NetWorthChart chart;
-    period = std::max(period, 1);
-    std::vector<int> seats;
-    int longest = 0;
-    for (int s = 1; s <= std::min<int>(g.SeatsAtStart, Seats); ++s) {
-        if (g.PlayerKindAtStart[s] == Out) continue;
-        seats.push_back(s);
-        longest = std::max(longest, std::clamp<int>(g.NetWorthHistoryCount[s], 0, HistoryEntries - 1));
-    }
-    chart.last = longest;
-    chart.first = std::max(0, longest - period + 1);
-    chart.axis_last = chart.first + period - 1;
-    chart.fixed_range = chart.first == 0;
-
-    // Values in millions first; the unit becomes billions when the largest
-    // value of the period exceeds 99,000 million.
-    double largest_millions = -std::numeric_limits<double>::infinity();
-    for (int s : seats) {
-        const int own = std::clamp<int>(g.NetWorthHistoryCount[s], 0, HistoryEntries - 1);
-        for (int k = chart.first; k <= std::min(chart.last, own); ++k)
-            largest_millions = std::max(largest_millions, Round(g.NetWorthHistory[static_cast<std::size_t>(k)][static_cast<std::size_t>(s - 1)].to_double() / 1e6));
-    }
-    const bool billions = largest_millions > 99000;
-    chart.unit = billions ? "$B" : "$M";
-    const double divisor = billions ? 1e9 : 1e6;
-
-    double smallest = std::numeric_limits<double>::infinity(), largest = -smallest;
-    for (int s : seats) {
-        SeatSeries series{s, g.PlayerName[s], g.PlayerColour[s], {}};
-        const int own = std::clamp<int>(g.NetWorthHistoryCount[s], 0, HistoryEntries - 1);
-        for (int k = chart.first; k <= std::min(chart.last, own); ++k) {
-            const double v = Round(g.NetWorthHistory[static_cast<std::size_t>(k)][static_cast<std::size_t>(s - 1)].to_double() / divisor);
-            series.points.push_back({k, v});
-            smallest = std::min(smallest, v);
-            largest = std::max(largest, v);
-        }
+    chart.unit = report.unit;
+    chart.first = report.first;
+    chart.last = report.last;
+    chart.axis_last = report.axis_last();
+    chart.fixed_range = report.fixed_range;
+    chart.bottom = report.bottom;
+    chart.top = report.top;
+    for (const FortuneLine& line : report.lines) {
+        SeatSeries series{line.seat, line.name, line.colour, {}};
+        for (std::size_t i = 0; i < line.values.size(); ++i)
+            if (line.values[i]) series.points.push_back({report.first + static_cast<int>(i), *line.values[i]});
         chart.series.push_back(std::move(series));
     }
-    if (smallest > largest) smallest = largest = 0;
-    std::tie(chart.bottom, chart.top) = Range(smallest, largest);
     return chart;
 }
 

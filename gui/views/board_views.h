@@ -94,9 +94,9 @@ struct NetWorthChart {
     bool fixed_range = true;
     double bottom = 0, top = 0;
 };
-// The chart of the last `period` entries (50 on the board) of every seat that
-// took part at the start; a seat's line stops at its own last entry.
-NetWorthChart Net_worth_chart(const Game& g, int period = 50);
+// The board's chart: the report "Development of fortune" over the last 50
+// turns (records/fortune_report.h), with the empty points left out.
+NetWorthChart Net_worth_chart(const Game& g);
 
 // ---- the board's exchange-index chart ----
 

@@ -4,6 +4,7 @@
 // opens next.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -44,6 +45,43 @@ QPointer<QTimer> When_shown(std::function<void(W*)> act, bool* seen = nullptr) {
             poll->deleteLater();
             if (seen) *seen = true;
             act(window);
+            return;
+        }
+        if (++*tries > 400) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start(5);
+    return QPointer<QTimer>(poll);
+}
+
+// Clicks a button in the middle of its face (picture buttons act only there).
+inline void Click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+// The visible, enabled button captioned `caption` in `window`, or nullptr.
+inline QAbstractButton* Button_captioned(QWidget* window, const QString& caption) {
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && b->text() == caption) return b;
+    return nullptr;
+}
+
+// Presses the button captioned `caption` in the next modal window that shows
+// one, whatever the window's type (for windows a test does not name, such as
+// the winner window). `seen` is set when it was pressed.
+inline QPointer<QTimer> When_button_shown(const QString& caption, bool* seen = nullptr) {
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, caption, seen, tries] {
+        QWidget* w = QApplication::activeModalWidget();
+        QAbstractButton* b = w && w->isVisible() ? Button_captioned(w, caption) : nullptr;
+        if (b) {
+            poll->stop();
+            poll->deleteLater();
+            if (seen) *seen = true;
+            Click(b);
             return;
         }
         if (++*tries > 400) {
