@@ -139,6 +139,12 @@ bool Play_turn(Engine& e) {
         const int now = g.CurrentPlayer;
         if (now >= 1 && now <= Seats && g.PlayerKind[now] == Person && g.PrisonTurns[now] >= 1) {
             Show_message(e, Prison_message(g.PrisonTurns[now]), "Prison");
+            // The game stood between turns while the message showed: a timed
+            // game's clock may have ended it meanwhile.
+            if (!g.AwaitingTurn) {
+                g.TurnSettled = true;
+                return false;
+            }
             continue;  // the turn button is pressed at once for the prison turn
         }
         g.TurnSettled = true;

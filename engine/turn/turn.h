@@ -21,7 +21,9 @@
 //      net-worth chart, cup hidden).
 //  17. Hand_over to Next_seat.  18. CurrentPlayer = Next_seat.
 //  19. A person now to play who sits in prison is told so (title "Prison")
-//      and his prison turn runs at once, as if the turn button were pressed.
+//      and his prison turn runs at once, as if the turn button were pressed
+//      (unless the game ended while the message showed: a timed game's clock
+//      runs out between turns; the turn then returns false).
 //  20. TurnSettled = true.
 // Whenever Check_game_end stops play, TurnSettled = true and the turn returns.
 //

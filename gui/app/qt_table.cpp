@@ -15,6 +15,7 @@
 #include "records/dividend_dialog.h"
 #include "records/hall_of_fame_window.h"
 #include "records/message_window.h"
+#include "records/report_window.h"
 
 namespace vm::gui {
 
@@ -109,8 +110,9 @@ void QtTable::Move_token(const TokenMove& step) {
 }
 
 void QtTable::Close_windows(bool) {
-    // The desks and report windows are not there yet; what closes now is the
-    // selection kept in range.
+    // The report window opened from the board closes; the desks have no
+    // windows yet. The selection is kept in range.
+    Close_report_windows();
     Game& g = program_.engine().game;
     if (g.SelectedCompany < 1 || g.SelectedCompany > Companies) g.SelectedCompany = 1;
 }

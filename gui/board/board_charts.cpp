@@ -9,14 +9,15 @@
 
 namespace vm::gui {
 
-SmallChart::SmallChart(const QString& title, QWidget* parent) : QChartView(parent), title_(title) {
-    auto* c = new QChart();
+// The view is made with its own chart: setChart() would leave the view's
+// default chart behind, owned by nobody.
+SmallChart::SmallChart(const QString& title, QWidget* parent) : QChartView(new QChart(), parent), title_(title) {
+    QChart* c = chart();
     c->legend()->hide();
     c->setBackgroundBrush(colours::ChartBack);
     c->setBackgroundRoundness(6);
     c->setPlotAreaBackgroundVisible(false);
     c->setAnimationOptions(QChart::NoAnimation);
-    setChart(c);
     setRenderHint(QPainter::Antialiasing);
     setBackgroundBrush(Qt::transparent);
     setFrameShape(QFrame::NoFrame);

@@ -385,9 +385,13 @@ void BoardWindow::Set_board_enabled(bool enabled) {
 }
 
 void BoardWindow::Update_buttons() {
+    const bool wired = static_cast<bool>(on_button);
+    const QString reason = !wired ? QStringLiteral("Turns and desks open here once the game's turns are wired to the board.")
+                           : !enabled_ ? QStringLiteral("Please wait: a turn is being played.")
+                                       : QString();
     for (auto* b : buttons_) {
-        b->setEnabled(enabled_ && static_cast<bool>(on_button));
-        b->setToolTip(on_button ? QString() : QStringLiteral("Turns and desks open here once the game's turns are wired to the board."));
+        b->setEnabled(enabled_ && wired);
+        b->setToolTip(reason);
     }
 }
 

@@ -87,6 +87,9 @@ private Q_SLOTS:
         QVERIFY(e().game.AwaitingTurn);
         QVERIFY(!board()->computer_timer_running());
         QCOMPARE(board()->index_chart()->points(0).size(), 100);
+        // The six buttons are the person's; the dice cup waits for the first throw.
+        for (int i = 0; i < 6; ++i) QVERIFY(board()->button(i)->isEnabled());
+        QVERIFY(!board()->picture()->Dice_cup().visible);
     }
 
     void a_click_on_a_seat_panel_opens_its_money_panel_and_closes_the_others() {
@@ -312,6 +315,8 @@ private Q_SLOTS:
         program_ = Make_program(dir_.filePath(QStringLiteral("settings.ini")));
         Set_up(true);
         QVERIFY(board()->computer_timer_running());
+        for (int i = 0; i < 6; ++i) QVERIFY(!board()->button(i)->isEnabled());
+        QVERIFY(!board()->button(0)->toolTip().isEmpty());  // says why
         bool fired = false;
         board()->on_computer_timer = [&fired] { fired = true; };
         QTRY_VERIFY_WITH_TIMEOUT(fired, 1000);

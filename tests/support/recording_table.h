@@ -23,7 +23,12 @@ public:
     int pumps = 0, money_refreshes = 0, top_mover_refreshes = 0, market_refreshes = 0;
 
     void Pump_events() override { ++pumps; }
-    void Show_message(const std::string& text, const std::string& title) override { messages.push_back({text, title}); }
+    // Runs while a message shows (what the windows' timers may do meanwhile).
+    std::function<void()> while_message;
+    void Show_message(const std::string& text, const std::string& title) override {
+        messages.push_back({text, title});
+        if (while_message) while_message();
+    }
     void Show_dividend(const DividendNotice& n) override { dividends.push_back(n); }
     void Show_player_money() override { ++money_refreshes; }
     void Show_top_movers() override { ++top_mover_refreshes; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "turn/board.h"
+#include "turn/game_end.h"
 #include "turn/turn.h"
 #include "turn_fixture.h"
 
@@ -104,6 +105,54 @@ TEST_F(PlayTurn, TwoPersonsInPrisonInARowBothSitOutAtOnce) {
     EXPECT_EQ(table.hand_overs[2].seat, 4);
     EXPECT_EQ(table.hand_overs[2].how, HandOver::Computer);
     EXPECT_EQ(table.dice_cups.size(), 1u);  // only Anna threw
+}
+
+// The clock of a timed game may run out while a person reads that he sits in
+// prison: the game stands between turns then. Ended there, the game plays no
+// more; continued, the prison turn follows.
+class ClockOverPrisonMessage : public PlayTurn {
+protected:
+    bool Play_with_answer(WinnerAnswer answer) {
+        Seat(1, Person, "Anna");
+        Seat(2, Person, "Bert");
+        Seat(3, Computer, "Cleo");
+        Close_table();
+        g.GameType = 3;
+        g.TimeLimitMinutes = 10;
+        g.TimeLeftMinutes = 0;
+        g.TimeLeftSeconds = 1;
+        g.PlayerSquare[2] = PrisonSquare;
+        g.PrisonTurns[2] = 2;
+        Push_turn_onto_own_site(1);
+        if (answer == WinnerAnswer::Continue) Push_quiet_stages();  // Bert's prison turn
+        table.winner_answers.push_back(answer);
+        table.while_message = [this] { Clock_tick(engine); };
+        return Play_turn(engine);
+    }
+};
+
+TEST_F(ClockOverPrisonMessage, EndedThereNoPrisonTurnFollows) {
+    EXPECT_FALSE(Play_with_answer(WinnerAnswer::End));
+
+    EXPECT_EQ(random.remaining(), 0u);
+    ASSERT_EQ(table.winners.size(), 1u);
+    EXPECT_EQ(table.game_ends, 1);
+    EXPECT_EQ(g.PrisonTurns[2], 2);
+    EXPECT_EQ(g.TurnCount, 1);
+    EXPECT_FALSE(g.TurnRunning);
+    EXPECT_FALSE(g.AwaitingTurn);
+    EXPECT_TRUE(g.TurnSettled);
+}
+
+TEST_F(ClockOverPrisonMessage, ContinuedThePrisonTurnFollows) {
+    EXPECT_TRUE(Play_with_answer(WinnerAnswer::Continue));
+
+    EXPECT_EQ(random.remaining(), 0u);
+    ASSERT_EQ(table.winners.size(), 1u);
+    EXPECT_EQ(table.game_ends, 0);
+    EXPECT_EQ(g.GameType, 4);
+    EXPECT_EQ(g.PrisonTurns[2], 1);
+    EXPECT_EQ(g.TurnCount, 2);
 }
 
 TEST_F(PlayTurn, ThePrisonerLeavesOnThePrisonSquareAfterHisLastPrisonTurn) {
