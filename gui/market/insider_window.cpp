@@ -128,17 +128,12 @@ void InsiderWindow::Computer_step() {
 }
 
 void InsiderWindow::keyPressEvent(QKeyEvent* ev) {
-    switch (ev->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    if (Ok_key(ev)) {
         Press_ok();
         ev->accept();
         return;
-    default:
-        SkinnedDialog::keyPressEvent(ev);
     }
+    SkinnedDialog::keyPressEvent(ev);
 }
 
 void InsiderWindow::Press_ok() {

@@ -47,7 +47,7 @@ void DividendDialog::showEvent(QShowEvent* ev) {
 }
 
 void DividendDialog::keyPressEvent(QKeyEvent* ev) {
-    if (ev->key() == Qt::Key_Escape || ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter || ev->key() == Qt::Key_Space) {
+    if (Ok_key(ev)) {
         Press();
         ev->accept();
         return;

@@ -40,17 +40,12 @@ void HallOfFameWindow::showEvent(QShowEvent* ev) {
 }
 
 void HallOfFameWindow::keyPressEvent(QKeyEvent* ev) {
-    switch (ev->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    if (Ok_key(ev)) {
         Press_ok();
         ev->accept();
         return;
-    default:
-        SkinnedDialog::keyPressEvent(ev);
     }
+    SkinnedDialog::keyPressEvent(ev);
 }
 
 void HallOfFameWindow::paint_content(QPainter& p) {

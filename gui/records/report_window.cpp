@@ -191,17 +191,12 @@ QPointF ReportWindow::x_range() const { return QPointF(x_->min(), x_->max()); }
 QPointF ReportWindow::y_range() const { return QPointF(y_->min(), y_->max()); }
 
 void ReportWindow::keyPressEvent(QKeyEvent* ev) {
-    switch (ev->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    if (Ok_key(ev)) {
         Press_ok();
         ev->accept();
         return;
-    default:
-        SkinnedDialog::keyPressEvent(ev);
     }
+    SkinnedDialog::keyPressEvent(ev);
 }
 
 void ReportWindow::paint_content(QPainter& p) {

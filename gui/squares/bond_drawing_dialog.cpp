@@ -170,17 +170,12 @@ void BondDrawingDialog::Fix_slot() {
 }
 
 void BondDrawingDialog::keyPressEvent(QKeyEvent* ev) {
-    switch (ev->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    if (Ok_key(ev)) {
         Press();
         ev->accept();
         return;
-    default:
-        SkinnedDialog::keyPressEvent(ev);
     }
+    SkinnedDialog::keyPressEvent(ev);
 }
 
 void BondDrawingDialog::Press() {

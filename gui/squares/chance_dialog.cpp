@@ -81,17 +81,12 @@ void ChanceDialog::showEvent(QShowEvent* ev) {
 }
 
 void ChanceDialog::keyPressEvent(QKeyEvent* ev) {
-    switch (ev->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    if (Ok_key(ev)) {
         Press();
         ev->accept();
         return;
-    default:
-        SkinnedDialog::keyPressEvent(ev);
     }
+    SkinnedDialog::keyPressEvent(ev);
 }
 
 void ChanceDialog::Press() {

@@ -207,17 +207,12 @@ void RentDialog::Advance_count() {
 }
 
 void RentDialog::keyPressEvent(QKeyEvent* ev) {
-    switch (ev->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    if (Ok_key(ev)) {
         Press();
         ev->accept();
         return;
-    default:
-        SkinnedDialog::keyPressEvent(ev);
     }
+    SkinnedDialog::keyPressEvent(ev);
 }
 
 void RentDialog::Press() {

@@ -1,6 +1,7 @@
 #include "ui/skinned_dialog.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -68,6 +69,18 @@ void SkinnedDialog::mouseMoveEvent(QMouseEvent* ev) {
 void SkinnedDialog::mouseReleaseEvent(QMouseEvent* ev) {
     dragging_ = false;
     QDialog::mouseReleaseEvent(ev);
+}
+
+bool SkinnedDialog::Ok_key(const QKeyEvent* ev) {
+    switch (ev->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace vm::gui

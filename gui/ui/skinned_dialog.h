@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class QKeyEvent;
+
 namespace vm::gui {
 
 class SkinnedDialog : public QDialog {
@@ -24,6 +26,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     // Draws the window's own content over the skin.
     virtual void paint_content(QPainter&) {}
+    // Escape, Enter and Space: the keys that press a window's OK.
+    static bool Ok_key(const QKeyEvent* ev);
     QFont title_font_;
     QColor title_colour_;
 
