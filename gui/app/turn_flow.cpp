@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "board/board_window.h"
+#include "desks/desks.h"
 #include "computer/driver.h"
 #include "engine.h"
 #include "turn/turn.h"
@@ -9,7 +10,7 @@
 namespace vm::gui {
 
 TurnFlow::TurnFlow(Program& program, BoardWindow& board) : program_(program), board_(board) {
-    open_desk = [this](int index) { Show_message(program_.engine(), Desk_not_open_text(index)); };
+    open_desk = [this](int index) { Open_desk(program_, index); };
     board_.on_button = [this](int index) { Press(index); };
     board_.on_computer_timer = [this] { Computer_timer(); };
     board_.Update_buttons();

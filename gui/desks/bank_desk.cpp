@@ -1,0 +1,13 @@
+// Until its window is built, the desk says that it is not open yet.
+#include "app/program.h"
+#include "app/turn_flow.h"
+#include "desks/desks.h"
+#include "engine.h"
+
+namespace vm::gui {
+
+void Open_bank_desk(Program& program) {
+    Show_message(program.engine(), TurnFlow::Desk_not_open_text(4));
+}
+
+}  // namespace vm::gui
