@@ -12,6 +12,8 @@
 #include "board/board_picture.h"
 #include "board/board_window.h"
 #include "board/quit_dialog.h"
+#include "desks/desk_clicks.h"
+#include "desks/stock_desk_window.h"
 #include "market/warm_up.h"
 #include "menu/credits_window.h"
 #include "menu/game_type_dialog.h"
@@ -82,6 +84,8 @@ void Program::Start() {
     board_ = std::make_unique<BoardWindow>(*this);
     turns_ = std::make_unique<TurnFlow>(*this, *board_);
     Install_record_hooks(*this);
+    Install_stock_desk(*this);
+    Install_desk_click_hooks(*this);
     engine_->options = Read_options(*settings_, facts_.sound_device);
     menu_ = std::make_unique<MainMenu>(*this);
     QApplication::restoreOverrideCursor();

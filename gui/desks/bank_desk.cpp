@@ -1,13 +1,23 @@
-// Until its window is built, the desk says that it is not open yet.
+// The board's bank button: the bank window, modal over the board, for the
+// seat whose turn it is; the board has the focus back when it closes.
 #include "app/program.h"
-#include "app/turn_flow.h"
+#include "board/board_window.h"
+#include "desks/bank_window.h"
 #include "desks/desks.h"
-#include "engine.h"
 
 namespace vm::gui {
 
 void Open_bank_desk(Program& program) {
-    Show_message(program.engine(), TurnFlow::Desk_not_open_text(4));
+    {
+        BankWindow w(program.services(), program.Owner());
+        w.Place(program.services().board_area());
+        w.exec();
+    }
+    BoardWindow* board = program.board();
+    if (board && board->isVisible() && board->board_enabled()) {
+        board->activateWindow();
+        board->setFocus();
+    }
 }
 
 }  // namespace vm::gui

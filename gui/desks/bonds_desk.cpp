@@ -1,13 +1,23 @@
-// Until its window is built, the desk says that it is not open yet.
+// The board's bonds button: the bonds desk, modal over the board, for the
+// seat whose turn it is; the board has the focus back when it closes.
 #include "app/program.h"
-#include "app/turn_flow.h"
+#include "board/board_window.h"
+#include "desks/bonds_window.h"
 #include "desks/desks.h"
-#include "engine.h"
 
 namespace vm::gui {
 
 void Open_bonds_desk(Program& program) {
-    Show_message(program.engine(), TurnFlow::Desk_not_open_text(3));
+    {
+        BondsWindow w(program.services(), program.Owner());
+        w.Place(program.services().board_area());
+        w.exec();
+    }
+    BoardWindow* board = program.board();
+    if (board && board->isVisible() && board->board_enabled()) {
+        board->activateWindow();
+        board->setFocus();
+    }
 }
 
 }  // namespace vm::gui

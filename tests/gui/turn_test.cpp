@@ -32,6 +32,7 @@
 #include "turn/board.h"
 #include "turn/game_end.h"
 #include "ui/picture_button.h"
+#include "ui/skinned_dialog.h"
 
 using namespace vm;
 using namespace vm::gui;
@@ -194,26 +195,27 @@ private Q_SLOTS:
         QCOMPARE(program_->turns()->turns_played(), 1);
     }
 
-    void the_desk_buttons_refuse_or_say_that_the_desk_is_not_open() {
+    void the_desk_buttons_refuse_or_open_their_desk() {
         struct Case {
             int button;
             bool in_prison;
             bool owns_site;
-            QString text;
+            QString refusal;  // empty: the desk opens
         };
         const std::vector<Case> cases = {
-            {1, false, false, QString::fromStdString(TurnFlow::Desk_not_open_text(1))},
+            {1, false, false, {}},
             {2, false, false, QStringLiteral("You can't build because you don't own any sites.")},
-            {2, false, true, QString::fromStdString(TurnFlow::Desk_not_open_text(2))},
-            {3, false, false, QString::fromStdString(TurnFlow::Desk_not_open_text(3))},
-            {4, false, false, QString::fromStdString(TurnFlow::Desk_not_open_text(4))},
+            {2, false, true, {}},
+            {3, false, false, {}},
+            {4, false, false, {}},
             {5, false, false, QStringLiteral("You don't own any companies that can be sold and there are no companies for sale.")},
-            {5, false, true, QString::fromStdString(TurnFlow::Desk_not_open_text(5))},
+            {5, false, true, {}},
             {1, true, true, QStringLiteral("You can't do any business while in prison!")},
             {4, true, false, QStringLiteral("You can't do any business while in prison!")},
         };
         Set_up("PC");
         for (const Case& c : cases) {
+            const QString which = QStringLiteral("button %1").arg(c.button);
             g().PrisonTurns[1] = c.in_prison ? 2 : 0;
             g().CompanyOwner[LandingSite] = 0;
             g().SitesOwned[1] = 0;
@@ -222,18 +224,25 @@ private Q_SLOTS:
                 g().SitesOwned[1] = 1;
             }
             QString text;
-            bool seen = false;
-            When_shown<MessageWindow>([&text](MessageWindow* m) {
+            bool refused = false, opened = false;
+            QPointer<QTimer> refusal = When_shown<MessageWindow>([&text](MessageWindow* m) {
                 text = m->text();
                 QTest::keyClick(m, Qt::Key_Return);
-            }, &seen);
+            }, &refused);
+            QPointer<QTimer> desk;
+            if (c.refusal.isEmpty()) {
+                delete refusal.data();
+                desk = When_shown<SkinnedDialog>([](SkinnedDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, &opened);
+            }
             Click(board()->button(c.button));
-            QVERIFY2(seen, qPrintable(QStringLiteral("button %1").arg(c.button)));
-            QCOMPARE(text, c.text);
+            if (c.refusal.isEmpty()) {
+                QVERIFY2(opened, qPrintable(which));
+            } else {
+                QVERIFY2(refused, qPrintable(which));
+                QCOMPARE(text, c.refusal);
+            }
             QCOMPARE(g().CurrentPlayer, std::int16_t(1));  // no turn was played
         }
-        QVERIFY(TurnFlow::Desk_not_open_text(1).find("stock market desk") != std::string::npos);
-        QVERIFY(TurnFlow::Desk_not_open_text(4).find("bank") != std::string::npos);
     }
 
     void a_person_in_prison_is_told_so_and_sits_out_the_turn_at_once() {
