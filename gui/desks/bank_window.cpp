@@ -268,27 +268,8 @@ constexpr int ConditionsHeight = 584;
 }  // namespace
 
 BankConditionsWindow::BankConditionsWindow(Services& services, QWidget* parent)
-    : SkinnedDialog(parent, QString::fromLatin1(BankConditionsTitle), 40), services_(services),
-      conditions_(Bank_conditions(services.engine.game)) {
-    title_font_ = Sans(18, QFont::Bold);
-    setFixedSize(ConditionsWidth, ConditionsHeight);
-    ok_ = new PictureButton(QStringLiteral("OK"), this);
-    ok_->setGeometry((ConditionsWidth - 100) / 2, ConditionsHeight - 56, 100, 34);
-    QObject::connect(ok_, &QAbstractButton::clicked, this, [this] {
-        services_.Sound(ClickSoundNumber);
-        accept();
-    });
-}
-
-void BankConditionsWindow::keyPressEvent(QKeyEvent* ev) {
-    if (Ok_key(ev)) {
-        ev->accept();
-        services_.Sound(ClickSoundNumber);
-        accept();
-        return;
-    }
-    SkinnedDialog::keyPressEvent(ev);
-}
+    : ConditionsWindow(services, QString::fromLatin1(BankConditionsTitle), ConditionsWidth, ConditionsHeight, parent),
+      conditions_(Bank_conditions(services.engine.game)) {}
 
 void BankConditionsWindow::paint_content(QPainter& p) {
     const double left = 36, width = ConditionsWidth - 72;

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "desks/bank.h"
+#include "desks/conditions_window.h"
 #include "ui/skinned_dialog.h"
 
 class QLineEdit;
@@ -72,18 +73,15 @@ private:
 
 // The conditions window: the lending model and its rules; OK, Escape, Enter
 // and Space close it.
-class BankConditionsWindow : public SkinnedDialog {
+class BankConditionsWindow : public ConditionsWindow {
 public:
     BankConditionsWindow(Services& services, QWidget* parent = nullptr);
 
 protected:
-    void keyPressEvent(QKeyEvent*) override;
     void paint_content(QPainter& p) override;
 
 private:
-    Services& services_;
     BankConditions conditions_;
-    PictureButton* ok_;
 };
 
 }  // namespace vm::gui

@@ -376,26 +376,7 @@ bool Is_heading(const std::string& line) {
 }  // namespace
 
 BondConditionsWindow::BondConditionsWindow(Services& services, QWidget* parent)
-    : SkinnedDialog(parent, QString::fromLatin1(BondConditionsTitle), 40), services_(services) {
-    title_font_ = Sans(18, QFont::Bold);
-    setFixedSize(ConditionsWidth, ConditionsHeight);
-    ok_ = new PictureButton(QStringLiteral("OK"), this);
-    ok_->setGeometry((ConditionsWidth - 100) / 2, ConditionsHeight - 56, 100, 34);
-    QObject::connect(ok_, &QAbstractButton::clicked, this, [this] {
-        services_.Sound(ClickSoundNumber);
-        accept();
-    });
-}
-
-void BondConditionsWindow::keyPressEvent(QKeyEvent* ev) {
-    if (Ok_key(ev)) {
-        ev->accept();
-        services_.Sound(ClickSoundNumber);
-        accept();
-        return;
-    }
-    SkinnedDialog::keyPressEvent(ev);
-}
+    : ConditionsWindow(services, QString::fromLatin1(BondConditionsTitle), ConditionsWidth, ConditionsHeight, parent) {}
 
 void BondConditionsWindow::paint_content(QPainter& p) {
     const std::vector<std::string> lines = Bond_conditions_lines();

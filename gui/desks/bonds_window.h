@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "desks/bonds.h"
+#include "desks/conditions_window.h"
 #include "ui/skinned_dialog.h"
 
 class QScrollBar;
@@ -105,17 +106,12 @@ private:
 
 // The conditions window: the terms of the city's bond loans; OK, Escape,
 // Enter and Space close it.
-class BondConditionsWindow : public SkinnedDialog {
+class BondConditionsWindow : public ConditionsWindow {
 public:
     BondConditionsWindow(Services& services, QWidget* parent = nullptr);
 
 protected:
-    void keyPressEvent(QKeyEvent*) override;
     void paint_content(QPainter& p) override;
-
-private:
-    Services& services_;
-    PictureButton* ok_;
 };
 
 }  // namespace vm::gui

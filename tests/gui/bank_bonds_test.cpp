@@ -73,15 +73,7 @@ private:
 
     // Alice (a person) plays first against a computer.
     void Set_up() {
-        PlayersSetup s;
-        Set_default_values(s, *e().random);
-        for (int row = 0; row < 4; ++row) {
-            Set_participate(s, row, row < 2);
-            if (row < 2) Set_computer(s, row, row == 1);
-        }
-        Edit_name(s, 0, "Alice");
-        QVERIFY(Accept_players(e(), s).ok);
-        QVERIFY(Accept_game_type(e(), GameTypeSetup{}).ok);
+        QVERIFY(Seat_players(e(), "PC"));
         program_->Show_board(false);
         QCOMPARE(g().CurrentPlayer, std::int16_t(1));
         QVERIFY(board()->board_enabled());

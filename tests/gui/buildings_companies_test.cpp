@@ -51,15 +51,7 @@ private:
     BoardWindow* board() { return program_->board(); }
 
     void Set_up() {
-        PlayersSetup s;
-        Set_default_values(s, *e().random);
-        for (int row = 0; row < 4; ++row) {
-            Set_participate(s, row, row < 2);
-            if (row < 2) Set_computer(s, row, row == 1);
-        }
-        Edit_name(s, 0, "Alice");
-        QVERIFY(Accept_players(e(), s).ok);
-        QVERIFY(Accept_game_type(e(), GameTypeSetup{}).ok);
+        QVERIFY(Seat_players(e(), "PC"));
         scripted_ = ScriptedRandom();
         scripted_.repeat(EveryDraw, 200000);
         e().random = &scripted_;

@@ -10,11 +10,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <memory>
 
 #include "app/program.h"
 #include "app/time_scale.h"
+#include "state/setup_game_type.h"
+#include "state/setup_players.h"
 
 namespace vm::gui::testing {
 
@@ -28,6 +32,25 @@ inline std::unique_ptr<Program> Make_program(const QString& settings_file, bool 
     auto program = std::make_unique<Program>(config);
     if (start) program->Start();
     return program;
+}
+
+// The players dialog's and the game-type dialog's work for a new game: the
+// seats in order, 'P' a person and 'C' a computer player; the persons are
+// named Alice and Bob, the computers keep the dialog's names. False when a
+// dialog refuses it. The board is not shown yet.
+inline bool Seat_players(Engine& e, const std::string& seats, const GameTypeSetup& type = {}) {
+    PlayersSetup s;
+    Set_default_values(s, *e.random);
+    for (int row = 0; row < 4; ++row) {
+        const bool plays = row < int(seats.size());
+        Set_participate(s, row, plays);
+        if (plays) Set_computer(s, row, seats[std::size_t(row)] == 'C');
+    }
+    const char* persons[] = {"Alice", "Bob"};
+    int person = 0;
+    for (std::size_t row = 0; row < seats.size(); ++row)
+        if (seats[row] == 'P') Edit_name(s, int(row), persons[std::min(person++, 1)]);
+    return Accept_players(e, s).ok && Accept_game_type(e, type).ok;
 }
 
 // Runs `act` on the next modal window of type W as soon as it is shown (it

@@ -136,19 +136,10 @@ private Q_SLOTS:
         Game& g = e.game;
 
         // Alice, a computer, Bob, a computer; first to reach $100,000,000.
-        PlayersSetup s;
-        Set_default_values(s, *e.random);
-        for (int row = 0; row < 4; ++row) {
-            Set_participate(s, row, true);
-            Set_computer(s, row, row % 2 == 1);
-        }
-        Edit_name(s, 0, "Alice");
-        Edit_name(s, 2, "Bob");
-        QVERIFY(Accept_players(e, s).ok);
         GameTypeSetup type;
         type.selection = 2;
         type.amount_text = "100000000";
-        QVERIFY(Accept_game_type(e, type).ok);
+        QVERIFY(Seat_players(e, "PCPC", type));
         program.Show_board(false);
         BoardWindow* board = program.board();
 

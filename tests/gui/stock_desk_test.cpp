@@ -65,15 +65,7 @@ private:
 
     // Alice (a person, seat 1, to play) and a computer player on the board.
     void Set_up() {
-        PlayersSetup s;
-        Set_default_values(s, *e().random);
-        for (int row = 0; row < 4; ++row) {
-            Set_participate(s, row, row < 2);
-            if (row < 2) Set_computer(s, row, row == 1);
-        }
-        Edit_name(s, 0, "Alice");
-        QVERIFY(Accept_players(e(), s).ok);
-        QVERIFY(Accept_game_type(e(), GameTypeSetup{}).ok);
+        QVERIFY(Seat_players(e(), "PC"));
         program_->Show_board(false);
         QCOMPARE(g().CurrentPlayer, std::int16_t(1));
         QCOMPARE(g().PlayerKind[1], std::int16_t(Person));

@@ -78,20 +78,7 @@ private:
     // The seats in order: 'P' a person, 'C' a computer. The players dialog's
     // and the game-type dialog's work, then the scripted draws, then the board.
     void Set_up(const std::string& seats, const GameTypeSetup& type = {}) {
-        PlayersSetup s;
-        Set_default_values(s, *e().random);
-        for (int row = 0; row < 4; ++row) {
-            const bool plays = row < int(seats.size());
-            Set_participate(s, row, plays);
-            if (plays) Set_computer(s, row, seats[std::size_t(row)] == 'C');
-        }
-        // The persons are Alice and Bob; the computers keep the dialog's names.
-        const char* persons[] = {"Alice", "Bob"};
-        int person = 0;
-        for (std::size_t row = 0; row < seats.size(); ++row)
-            if (seats[row] == 'P') Edit_name(s, int(row), persons[std::min(person++, 1)]);
-        QVERIFY(Accept_players(e(), s).ok);
-        QVERIFY(Accept_game_type(e(), type).ok);
+        QVERIFY(Seat_players(e(), seats, type));
         scripted_ = ScriptedRandom();
         scripted_.repeat(EveryDraw, 200000);
         e().random = &scripted_;
