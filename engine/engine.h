@@ -19,6 +19,7 @@
 namespace vm {
 
 class SettingsStore;
+class Session;
 
 // Values that live for the program run: not saved, not reset by a new game.
 struct RunState {
@@ -50,6 +51,8 @@ struct Engine {
     Table* table;
     // The per-user settings store (the local Hall of Fame); none: nothing is kept.
     SettingsStore* settings = nullptr;
+    // The game's door and journal (journal/session.h); none: inputs apply at once.
+    Session* session = nullptr;
 
     float draw() { return random->draw(); }
 };

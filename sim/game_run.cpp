@@ -9,6 +9,7 @@
 #include "computer/driver.h"
 #include "core/format.h"
 #include "engine.h"
+#include "journal/session.h"
 #include "market/warm_up.h"
 #include "records/log_file.h"
 #include "state/company_file.h"
@@ -201,8 +202,11 @@ std::string Person_at_table(const Game& g) {
 }
 
 // ======== the computer turn: the one place where the simulator plays a seat ========
-// The board's Datorspelare timer: the seat's deals, then the turn button.
-void Run_computer_turn(Engine& e) { Computer_turn(e); }
+// The board's Datorspelare timer, through the door: the seat's deals, then the turn button.
+std::string Run_computer_turn(Engine& e) {
+    const InputResult r = Apply_input(e, Input{e.game.CurrentPlayer, InputKind::Computer_turn, {}, {}});
+    return r.accepted ? std::string() : r.text;
+}
 
 std::vector<SeatResult> Seat_results(const Game& g, int bankrupt_seat) {
     std::vector<SeatResult> seats;
@@ -239,7 +243,10 @@ PlayOutcome Play_game(Engine& e, SimTable& table, const PlayLimits& limits) {
         const int players_before = g.PlayerCount;
         if (table.verbose()) table.Trace("turn " + std::to_string(r.turns + 1) + ": seat " + std::to_string(seat) + " " + g.PlayerName[seat]);
 
-        Run_computer_turn(e);
+        if (std::string refused = Run_computer_turn(e); !refused.empty()) {
+            out.error = "the computer turn of seat " + std::to_string(seat) + " was refused: " + refused;
+            break;
+        }
         ++r.turns;
 
         if (table.verbose()) {
@@ -267,7 +274,8 @@ PlayOutcome Play_game(Engine& e, SimTable& table, const PlayLimits& limits) {
         }
         // Between two turns the clock of a timed game runs on simulated time.
         if (g.GameType == 3) {
-            for (int tick = 0; tick < limits.seconds_per_turn && !table.ended(); ++tick) Clock_tick(e);
+            for (int tick = 0; tick < limits.seconds_per_turn && !table.ended(); ++tick)
+                Apply_input(e, Input{0, InputKind::Clock, {1}, {}});
             if (table.ended()) r.end = GameEnd::Time;
         }
     }

@@ -66,8 +66,9 @@ void Prepare_board(Engine& e);
 std::string Person_at_table(const Game& g);
 
 // One computer turn: what the computer seat's timer does (its business, then
-// the turn button), leaving the game between turns.
-void Run_computer_turn(Engine& e);
+// the turn button), through the door, leaving the game between turns. "" or
+// why the door refused it.
+std::string Run_computer_turn(Engine& e);
 
 struct PlayLimits {
     std::int64_t max_turns = 0;

@@ -6,6 +6,8 @@
 //       a fixed set of seeded games: the signature of their final states and the time.
 //   vellmark-sim market [--seed N] [--turns N] [--company FILE]
 //       watch the stock exchange, rates and city indices move turn by turn.
+//   vellmark-sim replay FILE.vmr [--check] [--to-turn N] [--save OUT.sav] [--json]
+//       a game's journal played again, its signature checked after every turn.
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -22,7 +24,8 @@ void Print_usage(std::FILE* out) {
         "  play [--seed N] [--games COUNT] [--seats \"Name:computer[:capital],...\"]\n"
         "       [--type 1|2|3|4] [--target AMOUNT] [--minutes M] [--seconds-per-turn S]\n"
         "       [--max-turns N] [--company FILE] [--load FILE.sav]\n"
-        "       [--save FILE.sav | --save-dir DIR] [--check] [--json] [--verbose]\n"
+        "       [--save FILE.sav | --save-dir DIR] [--journal FILE.vmr] [--check]\n"
+        "       [--json] [--verbose]\n"
         "      computer-only games, set up as a new game or continued from a saved\n"
         "      one, played to their end; one report per game (play --help).\n"
         "  bench [--company FILE]\n"
@@ -31,7 +34,10 @@ void Print_usage(std::FILE* out) {
         "  market [--seed N] [--turns N] [--company FILE]\n"
         "      a new game's market after its warm-up, moved turn by turn:\n"
         "      the exchange index, interest rates, city indices, the best and\n"
-        "      worst shares of the last 30 turns, and the news of each turn.\n",
+        "      worst shares of the last 30 turns, and the news of each turn.\n"
+        "  replay FILE.vmr [--check] [--to-turn N] [--save OUT.sav] [--json]\n"
+        "      a game's journal played again without a window; the state's\n"
+        "      signature is checked after every turn (replay --help).\n",
         out);
 }
 
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
     if (command == "market") return vm::sim::Run_market(argc - 2, argv + 2);
     if (command == "play") return vm::sim::Run_play(argc - 2, argv + 2);
     if (command == "bench") return vm::sim::Run_bench(argc - 2, argv + 2);
+    if (command == "replay") return vm::sim::Run_replay(argc - 2, argv + 2);
     std::fprintf(stderr, "vellmark-sim: unknown command '%s'\n", argv[1]);
     Print_usage(stderr);
     return 2;

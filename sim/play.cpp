@@ -16,6 +16,8 @@
 #include "program_dir.h"
 #include "report.h"
 #include "sim_table.h"
+#include "journal/session.h"
+#include "state/file_io.h"
 #include "state/saved_game.h"
 
 namespace vm::sim {
@@ -40,6 +42,8 @@ constexpr const char* PlayUsage =
     "  --load FILE.sav        continue a saved game instead of setting one up\n"
     "  --save FILE.sav        save the final state (with its .rtf log)\n"
     "  --save-dir DIR         save each game as DIR/game-SEED.sav\n"
+    "  --journal FILE.vmr     write the game's journal (vellmark-sim replay plays it again);\n"
+    "                         with --load it continues the journal of that saved game\n"
     "  --check                check the invariants of the state after every turn\n"
     "  --json                 one JSON line per game (and one for the summary)\n"
     "  --verbose              trace every turn, dialog and log line on stderr\n"
@@ -64,6 +68,23 @@ std::string Save_where_asked(Engine& e, const PlayOptions& o, std::uint64_t seed
     else return {};
     const SaveResult saved = Save_game(e, target);
     return saved.ok ? std::string() : saved.message;
+}
+
+// The game's session with its journal: a new journal from the state set up,
+// or, continuing a saved game, the journal of that game when it holds the
+// point where the game was saved.
+std::unique_ptr<Session> Start_journal(Engine& e, SeededRandom& random, const PlayOptions& o, std::uint64_t seed) {
+    auto session = std::make_unique<Session>(e, random);
+    if (!o.load.empty()) {
+        Journal before;
+        std::string saved;
+        if (Read_journal_file(Make_path(o.journal), before) &&
+            Read_whole_file(Make_path(Saved_game_path(o.load)), MaxSavedGameSize, saved) == FileRead::Ok &&
+            session->Continue_journal(before, Hash64(saved.data(), saved.size()), seed))
+            return session;
+    }
+    session->Start_journal(seed);
+    return session;
 }
 
 }  // namespace
@@ -113,6 +134,9 @@ int Run_play(int argc, char** argv) {
             if (o.max_turns > 0)
                 if (std::string person = Person_at_table(e.game); !person.empty()) return Fail(person);
 
+            std::unique_ptr<Session> session;
+            if (!o.journal.empty()) session = Start_journal(e, random, o, seed);
+
             PlayOutcome played = Play_game(e, table, limits);
             GameResult& r = played.result;
             r.seed = seed;
@@ -120,6 +144,12 @@ int Run_play(int argc, char** argv) {
             r.signature = Game_signature(e);
 
             if (std::string why = Save_where_asked(e, o, seed); !why.empty()) return Fail(why);
+            if (session) {
+                if (!o.save.empty()) session->Saved();
+                session->Close_journal();
+                if (!Write_file_safely(Make_path(o.journal), session->journal_text()))
+                    return Fail("cannot write the journal " + o.journal);
+            }
             if (!played.error.empty()) return Fail("seed " + std::to_string(seed) + ": " + played.error);
             std::fputs((o.json ? Json_line(r) + "\n" : Readable(r)).c_str(), stdout);
             std::fflush(stdout);

@@ -33,6 +33,7 @@ struct PlayOptions {
     std::string load;
     std::string save;
     std::string save_dir;
+    std::string journal;  // the game's journal (FILE.vmr)
     bool check = false;
     bool json = false;
     bool verbose = false;
@@ -76,7 +77,8 @@ inline PlayOptionsParse Parse_play_options(const std::vector<std::string>& args)
         if (a == "--help" || a == "-h") { o.help = true; continue; }
         static constexpr std::string_view WithValue[] = {"--seed",  "--games",   "--seats",    "--type",
                                                          "--target", "--minutes", "--seconds-per-turn",
-                                                         "--max-turns", "--company", "--load", "--save", "--save-dir"};
+                                                         "--max-turns", "--company", "--load", "--save", "--save-dir",
+                                                         "--journal"};
         bool known = false;
         for (std::string_view name : WithValue) known = known || a == name;
         if (!known) return fail("unknown option '" + a + "'");
@@ -115,9 +117,13 @@ inline PlayOptionsParse Parse_play_options(const std::vector<std::string>& args)
             auto v = number(0, MaxTurnsLimit);
             if (!v) return fail("--max-turns needs a number " + range(0, MaxTurnsLimit) + ", not '" + value + "'");
             o.max_turns = *v;
-        } else if (a == "--company" || a == "--load" || a == "--save" || a == "--save-dir") {
+        } else if (a == "--company" || a == "--load" || a == "--save" || a == "--save-dir" || a == "--journal") {
             if (value.empty()) return fail(a + " needs a file name");
-            (a == "--company" ? o.company : a == "--load" ? o.load : a == "--save" ? o.save : o.save_dir) = value;
+            (a == "--company" ? o.company
+             : a == "--load"  ? o.load
+             : a == "--save"  ? o.save
+             : a == "--journal" ? o.journal
+                                : o.save_dir) = value;
         }
         ++i;
     }
@@ -138,6 +144,7 @@ inline PlayOptionsParse Parse_play_options(const std::vector<std::string>& args)
 
     if (!o.save.empty() && !o.save_dir.empty()) return fail("--save and --save-dir cannot both be given");
     if (!o.save.empty() && o.games > 1) return fail("--save keeps one game; use --save-dir with --games");
+    if (!o.journal.empty() && o.games > 1) return fail("--journal keeps the journal of one game");
     if (!o.load.empty()) {
         if (seats_given || type_given || !o.target.empty() || !o.minutes.empty())
             return fail("--load continues a saved game: its seats and game type come from the file");

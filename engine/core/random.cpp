@@ -1,7 +1,5 @@
 #include "core/random.h"
 
-#include <chrono>
-
 namespace vm {
 
 int Draw_int(Random& random, int lo, int hi) {
@@ -38,14 +36,6 @@ std::uint64_t Xoshiro256::next() {
     s_[2] ^= t;
     s_[3] = rotl(s_[3], 45);
     return result;
-}
-
-ClockRandom::ClockRandom() { reseed_from_clock(); }
-
-void ClockRandom::reseed_from_clock() {
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    auto us = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-    gen_.seed_with(us ^ gen_.next());
 }
 
 float ScriptedRandom::draw() {

@@ -4,15 +4,19 @@
 // of a rule takes its own draw. Only the odds of the rules are fixed, not the
 // generator or the order of draws.
 //
-// Three sources:
-//  - ClockRandom: production; a 64-bit generator reseeded from the clock at the
-//    start of every turn (reseed_from_clock).
-//  - SeededRandom: the simulator's; seeded once, and reseed_from_clock() only
-//    continues its own sequence, so one seed replays a whole game.
+// Two sources:
+//  - SeededRandom: the game's, in the window and the simulator alike; seeded
+//    once (the window takes its seed from the clock, the simulator from its
+//    command line), and reseed_from_clock() only continues its own sequence,
+//    so the seed replays a whole game. The engine never reads the clock: the
+//    rules' "reseed from the clock" keeps its place in the turn but draws the
+//    same as if it were not there. Its state can be taken and restored exactly
+//    (a game's journal starts from it, journal/journal_file.h).
 //  - ScriptedRandom: tests; returns queued draws and throws RandomScriptExhausted
 //    when it runs dry, so a test states exactly which branch each draw takes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -39,6 +43,12 @@ public:
     void seed_with(std::uint64_t seed);
     std::uint64_t next();
     float next_float() { return static_cast<float>(next() >> 40) * (1.0f / 16777216.0f); }
+    // The whole state of the generator (an all-zero state never occurs).
+    using State = std::array<std::uint64_t, 4>;
+    State state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    void set_state(const State& s) {
+        for (std::size_t i = 0; i < 4; ++i) s_[i] = s[i];
+    }
 
 private:
     std::uint64_t s_[4]{};
@@ -49,18 +59,10 @@ public:
     explicit SeededRandom(std::uint64_t seed) : gen_(seed) {}
     float draw() override { return gen_.next_float(); }
     void reseed_from_clock() override {}
-
-private:
-    Xoshiro256 gen_;
-};
-
-class ClockRandom : public Random {
-public:
-    ClockRandom();
-    float draw() override { return gen_.next_float(); }
-    // Mixes the time of day (to the microsecond) into the generator, so two
-    // reseeds in the same second still give different sequences.
-    void reseed_from_clock() override;
+    // Starts the sequence of `seed` afresh.
+    void seed(std::uint64_t seed) { gen_.seed_with(seed); }
+    Xoshiro256::State state() const { return gen_.state(); }
+    void set_state(const Xoshiro256::State& s) { gen_.set_state(s); }
 
 private:
     Xoshiro256 gen_;

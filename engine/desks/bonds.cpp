@@ -193,6 +193,7 @@ std::string Köp_obligationer(Engine& e, BondDesk& desk) {
 
     for (int s = 0; s < BondSeries; ++s)
         if (desk.series_chosen[s] == 1 && cells[s] == 0) cells[s] = static_cast<std::uint8_t>(desk.seat);
+    Mark_bond_loan_written(g, desk.chosen_loan_index);
     g.Bonds[desk.seat] += Money(count);
     g.Cash[desk.seat] -= cost;
     e.table->Show_player_money();
@@ -215,6 +216,7 @@ int Sälj_obligationer(Engine& e, BondDesk& desk) {
 
     for (std::size_t i = 0; i < own.size(); ++i)
         if (desk.series_chosen[i] == 1) cells[own[i]] = 0;
+    Mark_bond_loan_written(g, desk.chosen_loan_index);
     g.Bonds[desk.seat] -= Money(count);
     g.Cash[desk.seat] = cash;
     e.table->Show_player_money();
@@ -229,6 +231,7 @@ bool Buy_bond_series(Game& g, int seat, int loan_index, int series_index) {
     Money cash;
     if (!Resume_next([&] { cash = g.Cash[seat] - Series_value(1); })) return false;
     cell = static_cast<std::uint8_t>(seat);
+    Mark_bond_loan_written(g, loan_index);
     g.Bonds[seat] += Money(1);
     g.Cash[seat] = cash;
     return true;
@@ -241,6 +244,7 @@ bool Sell_bond_series(Game& g, int seat, int loan_index, int series_index) {
     Money cash;
     if (!Resume_next([&] { cash = g.Cash[seat] + Series_value(1); })) return false;
     cell = 0;
+    Mark_bond_loan_written(g, loan_index);
     g.Bonds[seat] -= Money(1);
     g.Cash[seat] = cash;
     return true;

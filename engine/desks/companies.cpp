@@ -430,6 +430,7 @@ bool Rename_company(Engine& e, int company, std::string_view text) {
     std::string name = Company_name_entry(text, g.CompanyName[company]);
     if (name.empty()) return false;
     g.CompanyName[company] = std::move(name);
+    g.Written.texts = true;
     return true;
 }
 

@@ -95,9 +95,12 @@ void Declare_bankrupt(Engine& e, int seat) {
         g.ShareCost[k][seat] = Money();
     }
 
-    for (auto& loan : g.BondOwner)
-        for (std::uint8_t& owner : loan)
-            if (owner == seat) owner = 0;
+    for (int loan = 0; loan < BondLoans; ++loan)
+        for (std::uint8_t& owner : g.BondOwner[loan])
+            if (owner == seat) {
+                owner = 0;
+                Mark_bond_loan_written(g, loan);
+            }
 
     e.table->Show_top_movers();
     e.table->Show_player_money();

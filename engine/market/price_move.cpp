@@ -29,6 +29,7 @@ void Reverse_split_prices(Game& g, int c, int r) {
     g.PriceLow[c] = g.SharePrice[c];
     g.PriceHigh[c] = g.AskPrice[c];
     for (auto& slot : g.PriceHistory) slot[c] = static_cast<float>(std::floor(static_cast<double>(slot[c]) * r));
+    if (c >= 0 && c <= Companies) g.Written.price_columns.set(static_cast<std::size_t>(c));
 }
 
 // Divides the price side of a company by E (split E:1).
@@ -38,6 +39,7 @@ void Split_prices(Game& g, int c, int e) {
     g.PriceLow[c] = g.SharePrice[c];
     g.PriceHigh[c] = g.AskPrice[c];
     for (auto& slot : g.PriceHistory) slot[c] = slot[c] / static_cast<float>(e);
+    if (c >= 0 && c <= Companies) g.Written.price_columns.set(static_cast<std::size_t>(c));
 }
 
 // Probability of moving and chance of up given a move, by whether the market

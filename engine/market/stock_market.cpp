@@ -151,6 +151,7 @@ void Rebase_exchange_index(Engine& e) {
     Game& g = e.game;
     if (!(g.ExchangeIndex[0] > Money(1000))) return;
     for (Money& m : g.ExchangeIndex) m = m / 10;
+    g.Written.exchange_index = true;
     Log_message(e,
                 "The Vellmark Stock Exchange has re-calculated the stock exchange index, which has been divided by 10.");
 }

@@ -25,6 +25,7 @@ void Bring_down_exchange_index(Game& g) {
     if (!(g.ExchangeIndex[PriceSlots - 1] > Money(100))) return;
     do {
         for (Money& m : g.ExchangeIndex) m = m / 10;
+        g.Written.exchange_index = true;
     } while (g.ExchangeIndex[PriceSlots - 1] > Money(1000));
 }
 

@@ -258,7 +258,10 @@ Money Site_purchase_price_change(Money share_price, float r) {
 void Buy_site(Engine& e, int seat, int company, const std::string& new_name) {
     Game& g = e.game;
     if (!Valid_seat(seat) || !Valid_company(company)) return;
-    if (!new_name.empty()) g.CompanyName[company] = new_name;
+    if (!new_name.empty()) {
+        g.CompanyName[company] = new_name;
+        g.Written.texts = true;
+    }
     Pay_or_borrow(e, seat, g.SitePrice[company], SitePurchaseOdds);
     ++g.SitesOwned[seat];
     Resume_next([&] { g.SitesValue[seat] += g.SitePrice[company]; });

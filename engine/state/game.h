@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -170,7 +171,27 @@ struct Game {
     std::int16_t ClickedCompany = 0;
     std::int16_t SelectedCompany = 0;
     bool BankruptWasCurrent = false;
+
+    // ---- what the state signature must hash again (not state) ----
+    // A rule that writes the bond grid, rescales a company's whole price
+    // history, divides the exchange index ring or writes a text during a game
+    // (a company's name, a news item) marks it here; the signature
+    // (journal/signature.h) hashes those again and clears the marks. The rows
+    // a turn writes in its course (its price and rate slots, the seat's
+    // history entry) need no mark.
+    struct WrittenMarks {
+        std::bitset<BondLoans> bond_loans;
+        std::bitset<Companies + 1> price_columns;  // columns of PriceHistory rescaled
+        bool exchange_index = false;
+        bool texts = false;
+    };
+    WrittenMarks Written;
 };
+
+// Marks loan 0..99 of the bond grid written (journal/signature.h).
+inline void Mark_bond_loan_written(Game& g, int loan_index) {
+    if (loan_index >= 0 && loan_index < BondLoans) g.Written.bond_loans.set(static_cast<std::size_t>(loan_index));
+}
 
 // District 1..8 of a company, 0 for a number outside 1..28.
 std::int16_t District_of(int company);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
+#include <chrono>
 
 #include "app/qt_table.h"
 #include "app/turn_flow.h"
@@ -33,6 +34,12 @@ namespace vm::gui {
 
 namespace {
 
+// A seed from the clock (to the microsecond), for a program run without one.
+std::uint64_t Clock_seed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
 std::filesystem::path Path_of(const QString& s) {
     const QByteArray utf8 = s.toUtf8();
     return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()), std::size_t(utf8.size())));
@@ -45,8 +52,7 @@ Program::Program(Config config) : config_(std::move(config)) {
     settings_ = std::make_unique<QtSettingsStore>(config_.settings_file);
     facts_ = Read_facts(config_.screen, config_.sound_device);
     sounds_ = std::make_unique<SoundPlayer>(facts_.sound_device);
-    if (config_.seed) random_ = std::make_unique<SeededRandom>(*config_.seed);
-    else random_ = std::make_unique<ClockRandom>();
+    random_ = std::make_unique<SeededRandom>(config_.seed ? *config_.seed : Clock_seed());
     table_ = std::make_unique<QtTable>(*this);
     engine_ = std::make_unique<Engine>(*random_, *table_);
     engine_->data_dir = Path_of(data_dir_);

@@ -116,7 +116,7 @@ private:
     QString data_dir_;
     StartupFacts facts_;
     std::unique_ptr<QtSettingsStore> settings_;
-    std::unique_ptr<Random> random_;
+    std::unique_ptr<SeededRandom> random_;
     std::unique_ptr<SoundPlayer> sounds_;
     std::unique_ptr<QtTable> table_;
     std::unique_ptr<Engine> engine_;

@@ -32,14 +32,15 @@ TEST(Random, SeededSourceReplaysAndStaysInRange) {
     EXPECT_EQ(a.draw(), b.draw());
 }
 
-TEST(Random, ClockSourceReseedsToANewSequence) {
-    ClockRandom r;
-    float first = r.draw();
-    r.reseed_from_clock();
-    float x = r.draw();
-    EXPECT_GE(x, 0.0f);
-    EXPECT_LT(x, 1.0f);
-    (void)first;
+TEST(Random, StateTakenMidSequenceContinuesItExactly) {
+    // A journal starts a replay from the state the game's source had then.
+    SeededRandom a(7), b(99);
+    for (int i = 0; i < 1000; ++i) a.draw();
+    b.set_state(a.state());
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(a.draw(), b.draw());
+    b.seed(7);  // a fresh seed starts its sequence from the beginning
+    SeededRandom c(7);
+    EXPECT_EQ(b.draw(), c.draw());
 }
 
 }  // namespace

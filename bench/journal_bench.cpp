@@ -1,0 +1,101 @@
+// Speed of what a game's journal adds to a turn: the state signature taken
+// after every turn, and a whole computer turn through the door with its
+// journal written (compare BM_Computer_turn).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "engine.h"
+#include "game_run.h"
+#include "journal/session.h"
+#include "sim_table.h"
+
+namespace {
+
+constexpr const char* Names[] = {"Barry Broker", "Uncle Vellmark", "Mr Vellmark", "Mr Clubs"};
+
+// Games of four computer seats, played on for 100 turns before measuring, as
+// in the computer turn's benchmark.
+struct Journaled_game {
+    vm::sim::City city;
+    vm::sim::SimTable table;
+    std::unique_ptr<vm::SeededRandom> random;
+    std::unique_ptr<vm::Engine> engine;
+    std::unique_ptr<vm::Session> session;
+    std::uint64_t seed = 1;
+    int turns = 0;
+
+    explicit Journaled_game(bool journal) : journal_(journal) {
+        if (!vm::sim::Load_city(VELLMARK_SOURCE_DIR "/data/company.txt", city).empty()) std::abort();
+        New_game();
+    }
+
+    void New_game() {
+        session.reset();
+        random = std::make_unique<vm::SeededRandom>(seed++);
+        engine = std::make_unique<vm::Engine>(*random, table);
+        engine->options.SoundOn = false;
+        table.Start_game();
+        vm::sim::NewGame setup;
+        for (const char* name : Names) setup.seats.push_back({name, {}});
+        if (!vm::sim::Set_up_new_game(*engine, city, setup).empty()) std::abort();
+        for (int t = 0; t < 100 && !table.ended(); ++t) vm::sim::Run_computer_turn(*engine);
+        if (journal_) {
+            session = std::make_unique<vm::Session>(*engine, *random);
+            session->Start_journal(seed);
+        }
+        turns = 0;
+    }
+
+    // A fresh game before this one ends or runs long.
+    bool Due() { return table.ended() || ++turns == 400; }
+
+private:
+    bool journal_;
+};
+
+// The signature brought up to date after one computer turn (the turn itself
+// is not timed).
+void BM_State_signature(benchmark::State& state) {
+    Journaled_game game(false);
+    vm::StateSignature signature;
+    signature.Reset(game.engine->game, game.engine->run);
+    for (auto _ : state) {
+        vm::sim::Run_computer_turn(*game.engine);
+        const auto start = std::chrono::steady_clock::now();
+        signature.Update(game.engine->game, game.engine->run);
+        const auto stop = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(signature.value());
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        if (game.Due()) {
+            game.New_game();
+            signature.Reset(game.engine->game, game.engine->run);
+        }
+    }
+}
+BENCHMARK(BM_State_signature)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The whole state hashed afresh (what a journal's start and `replay --check` cost).
+void BM_State_signature_full(benchmark::State& state) {
+    Journaled_game game(false);
+    for (auto _ : state) benchmark::DoNotOptimize(vm::Signature_of(game.engine->game, game.engine->run));
+}
+BENCHMARK(BM_State_signature_full)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A computer turn through the door with the journal written: the turn, its
+// input line, the signature and its line.
+void BM_Computer_turn_journaled(benchmark::State& state) {
+    Journaled_game game(true);
+    for (auto _ : state) {
+        vm::sim::Run_computer_turn(*game.engine);
+        if (game.Due()) {
+            state.PauseTiming();
+            game.New_game();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_Computer_turn_journaled)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

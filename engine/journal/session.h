@@ -1,0 +1,186 @@
+// The door of a game and its journal.
+//
+// Everything that changes a game and does not come from its own rules enters
+// as an Input (journal/input.h):
+//  - through the door, Apply_input: the turn button, the computer seat's
+//    timer, the clock, the quit flow and the desk deals. The windows, the
+//    simulator and a replay send inputs; none of them calls those rules;
+//  - as answers to what the engine asks through Table: the session stands in
+//    front of the table the engine had (the window, the simulator) and takes
+//    each person's answer there.
+//
+// When the engine has a Session (Engine::session), the door checks each input
+// (the seat to act is the one that sends it; a turn only between turns; a
+// desk deal only between a person's turns, or from that person's insider
+// window), takes it at the journal's current point and, in a game played now,
+// writes it to the journal; replaying, it checks the point instead. The clock
+// and a request to quit may come while an input is being applied (a window
+// event during a turn's waits): they are held and applied, in order, when it
+// has ended, so every machine takes them at the same point. After every turn
+// the state signature is taken: written to the journal, or checked against it.
+// Without a Session, Apply_input applies the rule at once.
+//
+// Computer seats need no journal: their decisions follow from the state and
+// the random source. The random source is the session's SeededRandom: its
+// state at the journal's start is journaled, and nothing reseeds it (the
+// engine's "reseed from the clock" continues its sequence).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "computer/driver.h"
+#include "core/money.h"
+#include "desks/companies.h"
+#include "desks/stock_trade.h"
+#include "journal/journal_file.h"
+#include "journal/signature.h"
+#include "turn/game_end.h"
+
+namespace vm {
+
+struct Engine;
+class SeededRandom;
+
+// What an input did.
+struct InputResult {
+    bool accepted = true;   // false: the door refused it; `text` says why
+    bool queued = false;    // held until the input being applied has ended
+    bool done = false;      // the rule acted (a trade done, a sale, a name changed, a turn run to its end)
+    std::string text;       // the rule's refusal or report, for the message window
+    int count = 0;          // bonds sold
+    Money spent, sold;      // the buildings window's figures of this deal
+    TradeResult trade;      // a share trade
+    TakeoverOutcome takeover = TakeoverOutcome::Refused;
+    ComputerTurnEnd computer = ComputerTurnEnd::NoComputer;
+    ClockDisplay clock;     // what the clock shows after its last tick
+    QuitPress quit_press;
+    QuitResume quit_resume = QuitResume::Person;
+};
+
+// The signature a journal's S line holds: Hash64 of the state signature
+// followed by the random source's state (five 8-byte words), so a replay that
+// drew differently parts from the journal at once.
+std::uint64_t Journal_signature(const StateSignature& signature, const Xoshiro256::State& random);
+
+// The door: applies `in` through the engine's session, or at once without one.
+InputResult Apply_input(Engine& e, const Input& in);
+// The rule of an input, applied at once with no check: what the door runs.
+InputResult Apply_rule(Engine& e, const Input& in);
+
+// Where a replay stopped.
+struct ReplayError {
+    bool failed = false;
+    std::int64_t turn = 0;  // the turn at which the game and the journal part
+    int line = 0;           // the journal's line
+    int item = -1;          // the first state item that differs, when the state does
+    std::string message;
+    explicit operator bool() const { return failed; }
+};
+
+class Session {
+public:
+    // A game played now: the session stands in front of the engine's table.
+    // `random` must be the engine's random source.
+    Session(Engine& e, SeededRandom& random);
+    // A journal played again: the engine is set to its start (state, random
+    // source, display; the log emptied) and the session stands in front of
+    // the engine's table, which shows the replay. `journal` must outlive it.
+    Session(Engine& e, SeededRandom& random, const Journal& journal);
+    // Puts the engine's table and session back as they were.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The door (Apply_input).
+    InputResult Apply(const Input& in);
+    // An input is being applied (a turn runs).
+    bool busy() const { return busy_ > 0; }
+    // The game has ended (Table::End_game): the door takes nothing more.
+    bool ended() const { return ended_; }
+    SyncPoint at() const { return at_; }
+    const StateSignature& signature() const { return signature_; }
+    // Every input the door applied, held ones included, with what it did.
+    std::function<void(const Input&, const InputResult&)> applied;
+    // After every input applied through the door while nothing else is
+    // (the window writes the journal file then).
+    std::function<void()> after_input;
+
+    // ---- a game played now: its journal ----
+    // Starts the journal from the state as it stands, between turns; `seed`
+    // is what the random source was seeded with (for people; the replay
+    // continues from the source's state).
+    void Start_journal(std::uint64_t seed);
+    // Continues a journal read from beside the saved game just opened, whose
+    // text hashes (Hash64) to `saved_hash`: the journal's lines after its last
+    // G line with that hash are dropped and an R line with the state as it
+    // stands follows. False, and nothing started, when it has no such line.
+    bool Continue_journal(const Journal& journal, std::uint64_t saved_hash, std::uint64_t seed);
+    // The game has been saved (its text is Write_saved_game of the state): a
+    // G line. Not inside a turn (the winner window's save): such a game,
+    // opened again, starts a journal of its own.
+    void Saved();
+    // A last signature line (the journal stays open for more).
+    void Close_journal();
+    bool journaling() const { return journaling_; }
+    const std::string& journal_text() const { return writer_.text(); }
+
+    // ---- a journal played again ----
+    // Plays the next line of the journal; false when the journal is done or
+    // the replay stopped (error()).
+    bool Step();
+    // Steps up to and including the signature after turn `turn` (or to the end).
+    bool Run_to_turn(std::int64_t turn);
+    // Steps to the end; false when the replay stopped.
+    bool Run();
+    bool done() const;
+    const ReplayError& error() const { return error_; }
+    // Turns played and checked so far.
+    std::int64_t turns_checked() const { return turns_checked_; }
+    // With `full_check`, every signature is also recomputed from the whole
+    // state, so a rule that writes a big table without marking it is caught.
+    bool full_check = false;
+
+private:
+    class Front;
+    friend class Front;
+
+    InputResult Take(const Input& in);
+    InputResult Take_record(const JournalRecord& r);
+    std::string Door_refusal(const Input& in) const;
+    void Turn_signature();
+    void Drain_held();
+    // Answers: recorded (played now) or taken from the journal (replaying).
+    void Record_answer(const Input& in);
+    bool Take_answer(InputKind kind, int seat, Input& out);
+    void Apply_insider_deals(int seat);
+    bool Adopt_point(const JournalRecord& r);
+    void Fail(int line, const std::string& message, int item = -1);
+    bool Check_signature(const JournalRecord& r);
+    void Load_start(const StartBlock& block);
+
+    Engine& e_;
+    SeededRandom& random_;
+    Table* shown_;
+    Session* outer_;
+    std::unique_ptr<Front> front_;
+    const Journal* replay_ = nullptr;
+    std::size_t next_ = 0;
+    JournalWriter writer_;
+    bool journaling_ = false;
+    StateSignature signature_;
+    std::array<std::uint32_t, StateItemCount> journal_digests_{};
+    SyncPoint at_;
+    int busy_ = 0;
+    int insider_seat_ = 0;
+    bool ended_ = false;
+    std::deque<Input> held_;
+    ReplayError error_;
+    std::string gap_;  // where the journal's points first skipped an input
+    std::int64_t turns_checked_ = 0;
+};
+
+}  // namespace vm

@@ -1,0 +1,85 @@
+// The state signature taken after every turn follows every change the rules
+// make: kept up to date by comparing and by the rows a turn writes, it always
+// equals the signature computed from the whole state; and a write to a big
+// table or a text that its rule does not mark is caught by Stale_item.
+#include <gtest/gtest.h>
+
+#include "journal/journal_fixture.h"
+#include "journal/signature.h"
+#include "journal/state_items.h"
+
+namespace vm::testing {
+namespace {
+
+int Item_named(std::string_view name) {
+    for (int i = 0; i < StateItemCount; ++i)
+        if (State_item_name(i) == name) return i;
+    return -1;
+}
+
+class SignatureGame : public JournalGame {
+protected:
+    void SetUp() override {
+        JournalGame::SetUp();
+        e = std::make_unique<Engine>(random, table);
+        e->options.SoundOn = false;
+        sim::NewGame setup;
+        for (const char* name : {"Ann", "Bo", "Cy", "Di"}) setup.seats.push_back({name, {}});
+        ASSERT_EQ(sim::Set_up_new_game(*e, city, setup), "");
+        signature.Reset(e->game, e->run);
+    }
+    SeededRandom random{31};
+    sim::SimTable table;
+    std::unique_ptr<Engine> e;
+    StateSignature signature;
+};
+
+TEST_F(SignatureGame, KeptUpToDateItEqualsTheWholeStatesSignatureAfterEveryTurn) {
+    int splits = 0, bond_deals = 0, renames = 0;
+    for (int t = 0; t < 700 && !table.ended(); ++t) {
+        sim::Run_computer_turn(*e);
+        splits += e->game.Written.price_columns.any();
+        bond_deals += e->game.Written.bond_loans.any();
+        renames += e->game.Written.texts;
+        signature.Update(e->game, e->run);
+        const int stale = signature.Stale_item(e->game, e->run);
+        ASSERT_EQ(stale, -1) << "turn " << t << ": " << State_item_name(stale);
+        ASSERT_EQ(signature.value(), Signature_of(e->game, e->run));
+    }
+    // The game went through what the rows and marks follow.
+    EXPECT_GT(splits, 0);
+    EXPECT_GT(bond_deals, 0);
+    EXPECT_GT(renames, 0);
+    EXPECT_EQ(signature.digests().size(), static_cast<std::size_t>(StateItemCount));
+    EXPECT_EQ(State_item_name(StateItemCount - 1), "LastCashChange");
+}
+
+TEST_F(SignatureGame, AnUnmarkedWriteToABigTableOrATextIsCaught) {
+    struct Case {
+        const char* item;
+        std::function<void(Game&)> write;
+        std::function<void(Game&)> mark;
+    };
+    const std::vector<Case> cases = {
+        {"BondOwner", [](Game& g) { g.BondOwner[40][500] = 2; }, [](Game& g) { Mark_bond_loan_written(g, 40); }},
+        {"PriceHistory", [](Game& g) { g.PriceHistory[3][9] += 1.0f; },
+         [](Game& g) { g.Written.price_columns.set(9); }},
+        {"ExchangeIndex", [](Game& g) { g.ExchangeIndex[17] = g.ExchangeIndex[17] / 10; },
+         [](Game& g) { g.Written.exchange_index = true; }},
+        {"CompanyName", [](Game& g) { g.CompanyName[4] = "Renamed"; }, [](Game& g) { g.Written.texts = true; }},
+        {"PendingNews", [](Game& g) { g.PendingNews[3].TelegramText = "Extra"; }, [](Game& g) { g.Written.texts = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        c.write(e->game);
+        signature.Update(e->game, e->run);
+        EXPECT_EQ(signature.Stale_item(e->game, e->run), Item_named(c.item));
+        c.mark(e->game);
+        signature.Update(e->game, e->run);
+        EXPECT_EQ(signature.Stale_item(e->game, e->run), -1);
+        EXPECT_EQ(signature.changed(), std::vector<int>{Item_named(c.item)});
+    }
+}
+
+}  // namespace
+}  // namespace vm::testing
