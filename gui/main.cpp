@@ -76,7 +76,10 @@ int main(int argc, char** argv) {
     config.start_messages = screenshot_dir.isEmpty() && !quiet;
     // The pictures are taken on settings of their own, leaving the player's alone.
     QTemporaryDir scratch;
-    if (!screenshot_dir.isEmpty()) config.settings_file = scratch.filePath(QStringLiteral("settings.ini"));
+    if (!screenshot_dir.isEmpty()) {
+        config.settings_file = scratch.filePath(QStringLiteral("settings.ini"));
+        config.seed = vm::gui::ScreenshotSeed;  // the same pictures every run
+    }
     vm::gui::Program program(config);
     program.Start();
     if (qEnvironmentVariableIsSet("VELLMARK_STARTUP_TIME"))
