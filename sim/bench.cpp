@@ -37,7 +37,7 @@ int Fail(const std::string& message, int status = 2) {
 }  // namespace
 
 int Run_bench(int argc, char** argv) {
-    std::filesystem::path company = Program_dir() / "company.txt";
+    std::filesystem::path company = Data_dir() / "company.txt";
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--company" && i + 1 < argc) {

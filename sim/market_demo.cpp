@@ -45,7 +45,7 @@ std::string Mover(const TopMovers& m, bool best, int rank) {
 int Run_market(int argc, char** argv) {
     std::uint64_t seed = 1;
     int turns = 20;
-    std::filesystem::path company = Program_dir() / "company.txt";
+    std::filesystem::path company = Data_dir() / "company.txt";
     for (int i = 0; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&]() -> std::string_view { return i + 1 < argc ? std::string_view(argv[++i]) : std::string_view(); };

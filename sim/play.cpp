@@ -38,7 +38,7 @@ constexpr const char* PlayUsage =
     "  --minutes M            the time of type 3 (default 60)\n"
     "  --seconds-per-turn S   simulated clock seconds between two turns of type 3 (default 5)\n"
     "  --max-turns N          stop a game after N turns (default 20000; 0 plays none)\n"
-    "  --company FILE         the city (default: company.txt beside the program)\n"
+    "  --company FILE         the city (default: the installed city)\n"
     "  --load FILE.sav        continue a saved game instead of setting one up\n"
     "  --save FILE.sav        save the final state (with its .rtf log)\n"
     "  --save-dir DIR         save each game as DIR/game-SEED.sav\n"
@@ -104,7 +104,7 @@ int Run_play(int argc, char** argv) {
     }
 
     City city;
-    const std::filesystem::path company = o.company.empty() ? Program_dir() / "company.txt" : std::filesystem::path(o.company);
+    const std::filesystem::path company = o.company.empty() ? Data_dir() / "company.txt" : std::filesystem::path(o.company);
     if (std::string why = Load_city(company, city); !why.empty()) return Fail(why);
     if (!o.save_dir.empty()) {
         std::error_code ec;

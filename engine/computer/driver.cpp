@@ -310,7 +310,14 @@ ComputerTurnEnd Computer_turn(Engine& e) {
     }
     const int seat = g.CurrentPlayer;
     if (seat < 1 || seat > Seats || g.PlayerKind[seat] != Computer) return ComputerTurnEnd::NoComputer;
-    // 2.
+    // The time of a timed game is up: the seat is held and does not start.
+    if (g.GameType == 3 && g.TimeUp) {
+        Hand_over_to(e, seat);
+        return ComputerTurnEnd::HeldAtTimeUp;
+    }
+    // 2. From here to the end of the throw the turn is one unit: a quit asked
+    // for meanwhile waits until it has settled.
+    g.TurnSettled = false;
     g.AwaitingTurn = false;
     e.random->reseed_from_clock();
     // 3.-12.
@@ -319,12 +326,11 @@ ComputerTurnEnd Computer_turn(Engine& e) {
     Recompute_net_worth(g);
     e.table->Show_player_money();
     // 14.
-    if (g.QuitRequested) {
+    if (!Check_game_end(e)) {
         g.TurnSettled = true;
-        return ComputerTurnEnd::Quit;
+        return ComputerTurnEnd::GameStopped;
     }
-    if (!Check_game_end(e)) return ComputerTurnEnd::GameStopped;
-    if (!Play_turn(e)) return ComputerTurnEnd::TurnStopped;
+    if (!Play_turn(e)) return ComputerTurnEnd::TurnStopped;  // settled by the turn
     g.AwaitingTurn = true;
     return ComputerTurnEnd::Played;
 }

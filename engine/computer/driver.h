@@ -6,8 +6,15 @@
 // computer by its own rules.
 //
 // Computer_turn, in order:
-//   1. QuitRequested: TurnSettled is set and nothing else happens.
-//   2. AwaitingTurn is cleared and the random source reseeded.
+//   1. QuitRequested: TurnSettled is set and nothing else happens. In a
+//      timed game (GameType 3) whose time is up the seat is held
+//      (Hand_over_to: AwaitingTurn set, no turn starts) and nothing else
+//      happens either.
+//   2. TurnSettled and AwaitingTurn are cleared and the random source
+//      reseeded. The deals and the throw that follows are one unit: a quit
+//      asked for from here on waits for the turn to settle (the quit dialog
+//      opens only then), so a game saved from it never stands between the
+//      seat's deals and its throw.
 //   3. A seat in prison makes no deals: on to step 13. Otherwise steps 4-12
 //      run with three marks, all false at first: urgent, sold, sold-buildings.
 //   4. Selling bonds, one draw r: Computer_sell_bonds (sold) when Bonds > 0
@@ -49,9 +56,10 @@
 //      a draw > 0.9 with NetWorth above 60,000,000 and Cash below a tenth of
 //      it rebalances with a draw e (borrow, sell bonds or sell shares).
 //  13. NetWorth of every seat still playing from its parts; the money panels.
-//  14. QuitRequested: TurnSettled is set and the turn stops. Check_game_end;
-//      when play stops, so does the turn. Otherwise the turn button is pressed
-//      (Play_turn) and, when the turn ran to its end, AwaitingTurn is set.
+//  14. Check_game_end; when play stops, so does the turn (TurnSettled is
+//      set). Otherwise the turn button is pressed (Play_turn, which settles
+//      the turn; a quit asked for meanwhile cuts its walk and waits short)
+//      and, when the turn ran to its end, AwaitingTurn is set.
 //
 // Order of draws (each step's own draws are taken whenever the step runs,
 // whatever its other conditions): step 4 r, then the sale's draws; step 5 r
@@ -73,7 +81,8 @@ struct Engine;
 // How a computer turn ended.
 enum class ComputerTurnEnd {
     NoComputer,    // CurrentPlayer is no computer seat: nothing happened
-    Quit,          // a quit was asked for: TurnSettled is set
+    Quit,          // a quit was asked for before the turn began: TurnSettled is set
+    HeldAtTimeUp,  // a timed game's time is up: the seat is held, nothing happened
     GameStopped,   // Check_game_end stopped play before the dice
     TurnStopped,   // the turn began but Check_game_end stopped it (Play_turn returned false)
     Played,        // the turn ran to its end; AwaitingTurn is set

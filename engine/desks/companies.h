@@ -285,7 +285,8 @@ inline constexpr const char* RenameNewCaption = "New company name";
 // The change-name button is enabled: the company's owner is a person.
 bool Can_rename_company(const Game& g, int company);
 // OK is enabled: the name the text gives is not empty (see Company_name_entry:
-// trimmed, no double quotes, no line breaks, at most 20 characters).
+// trimmed, no double quotes, no line breaks, at most 20 characters or the
+// current name's length when that is longer).
 bool Can_confirm_company_name(const Game& g, int company, std::string_view text);
 // OK: CompanyName = the name the text gives. Returns false, changing nothing,
 // when that name is empty or the company number is not 1..28.

@@ -80,6 +80,11 @@ ClockDisplay Clock_tick(Engine& e) {
     g.TimeLeftSeconds = 0;
     Refresh_panels(e);
     Close_windows(e, false);
+    // A computer seat to play is held: its timer may not start a turn under
+    // the winner window.
+    const int seat = g.CurrentPlayer;
+    const bool computer_next = seat >= 1 && seat <= Seats && g.PlayerKind[seat] == Computer;
+    if (computer_next) e.table->Hand_over(seat, HandOver::HeldAtTimeUp);
     // No second tick may open the window again while it is shown.
     g.AwaitingTurn = false;
     if (!Show_winner_dialog(e)) {
@@ -91,8 +96,7 @@ ClockDisplay Clock_tick(Engine& e) {
     e.table->Show_clock(shown);
     g.TimeUp = false;
     g.GameType = 4;
-    const int seat = g.CurrentPlayer;
-    if (seat >= 1 && seat <= Seats && g.PlayerKind[seat] == Computer) Hand_over_to(e, seat);
+    if (computer_next) Hand_over_to(e, seat);  // the one computer turn that goes on
     return shown;
 }
 

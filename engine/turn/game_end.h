@@ -53,11 +53,13 @@ std::string Clock_label(const Game& g);
 // becomes 59 and TimeLeftMinutes − 1). When no time is left, or TimeUp was
 // already set, TimeUp is set and the label shows "00:00"; if the game stands
 // between turns (AwaitingTurn) the clock stops (Table::Show_clock), the
-// seconds become 0, the panels are refreshed, Close_windows(false) runs and
-// the winner window opens: Continue hides the clock, clears TimeUp, makes the
-// game type 4 and, when a computer seat is to play, starts its timer; any
-// other answer ends the game. Returns what the clock shows now (the GUI's
-// timer stops when `running` is false). A game of another type stops the clock.
+// seconds become 0, the panels are refreshed, Close_windows(false) runs, a
+// computer seat to play is held (Table::Hand_over with HeldAtTimeUp: its
+// timer stops) and the winner window opens: Continue hides the clock, clears
+// TimeUp, makes the game type 4 and, when a computer seat is to play, hands
+// the game to it (its timer starts, once); any other answer ends the game.
+// Returns what the clock shows now (the GUI's timer stops when `running` is
+// false). A game of another type stops the clock.
 ClockDisplay Clock_tick(Engine& e);
 
 // ---- leaving the program ----

@@ -23,6 +23,7 @@
 #include "records/hall_of_fame.h"
 #include "records/report_window.h"
 #include "state/company_file.h"
+#include "state/data_dir.h"
 #include "state/game_files.h"
 #include "state/new_game.h"
 #include "state/options.h"
@@ -45,10 +46,17 @@ std::filesystem::path Path_of(const QString& s) {
     return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()), std::size_t(utf8.size())));
 }
 
+// company.txt and help/: beside the program in a build tree, in the installed
+// data folder otherwise.
+QString Data_folder() {
+    const std::u8string dir = Find_data_dir(Path_of(QCoreApplication::applicationDirPath())).u8string();
+    return QString::fromUtf8(reinterpret_cast<const char*>(dir.data()), qsizetype(dir.size()));
+}
+
 }  // namespace
 
 Program::Program(Config config) : config_(std::move(config)) {
-    data_dir_ = config_.data_dir.isEmpty() ? QCoreApplication::applicationDirPath() : config_.data_dir;
+    data_dir_ = config_.data_dir.isEmpty() ? Data_folder() : config_.data_dir;
     settings_ = std::make_unique<QtSettingsStore>(config_.settings_file);
     facts_ = Read_facts(config_.screen, config_.sound_device);
     sounds_ = std::make_unique<SoundPlayer>(facts_.sound_device);

@@ -138,6 +138,9 @@ void QtTable::Hand_over(int, HandOver kind) {
     if (!b) return;
     b->Set_board_enabled(kind == HandOver::Person);
     if (kind == HandOver::Computer) b->Start_computer_timer();
+    // A seat held at a timed game's time-up: a timer still pending from
+    // before the time ran out starts nothing.
+    if (kind == HandOver::HeldAtTimeUp) b->Stop_computer_timer();
 }
 
 void QtTable::Refresh_board() {

@@ -68,8 +68,12 @@ void TurnFlow::Computer_timer() {
     }
     if (!board_.isVisible()) return;
     ++depth_;
-    Computer_turn(program_.engine());
+    const ComputerTurnEnd end = Computer_turn(program_.engine());
     --depth_;
+    // A quit asked for first, a held seat at a timed game's time-up, or no
+    // computer to play: no turn began.
+    if (end == ComputerTurnEnd::NoComputer || end == ComputerTurnEnd::Quit || end == ComputerTurnEnd::HeldAtTimeUp)
+        return;
     Played();
 }
 

@@ -39,7 +39,9 @@ public:
     // there, the message window says that it is not open yet.
     std::function<void(int index)> open_desk;
     // Runs after every turn played here, when the turn has returned (tests
-    // and measurements look at the board at that point).
+    // and measurements look at the board at that point); a computer timer
+    // that began no turn (a quit was waiting, or a timed game's time is up)
+    // does not count.
     std::function<void()> on_turn_played;
 
     // The name of the desk behind button 1..5, and the message shown while

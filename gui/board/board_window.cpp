@@ -462,6 +462,7 @@ void BoardWindow::Restore_timers(const Timers& t) {
 }
 
 void BoardWindow::Start_computer_timer() { computer_timer_.start(); }
+void BoardWindow::Stop_computer_timer() { computer_timer_.stop(); }
 
 void BoardWindow::Clock_tick() {
     const ClockDisplay shown = vm::Clock_tick(program_.engine());

@@ -102,6 +102,7 @@ public:
     void Restore_timers(const Timers& t);
     // Datorspelare: 1,200 ms, then the computer hook runs.
     void Start_computer_timer();
+    void Stop_computer_timer();
     bool computer_timer_running() const { return computer_timer_.isActive(); }
 
     // ---- commands ----

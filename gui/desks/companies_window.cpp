@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSlider>
+#include <algorithm>
 
 #include "app/program.h"
 #include "app/services.h"
@@ -11,6 +12,7 @@
 #include "core/format.h"
 #include "desks/stock_trade.h"
 #include "engine.h"
+#include "squares/sites.h"
 #include "state/game.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
@@ -618,9 +620,12 @@ RenameCompanyDialog::RenameCompanyDialog(Program& program, int company, QWidget*
     name_box_ = new QLineEdit(this);
     name_box_->setFont(Sans(15, QFont::Bold));
     name_box_->setAlignment(Qt::AlignCenter);
-    name_box_->setMaxLength(20);
+    // The box takes the engine's limit: 20 characters, or the whole current
+    // name when it is longer, so it starts with the name uncut.
+    const std::string& current = program_.engine().game.CompanyName[company];
+    name_box_->setMaxLength(std::max(Company_name_limit(current), int(Q(current).size())));
     name_box_->setStyleSheet(Dialog_style_sheet());
-    name_box_->setText(Q(program_.engine().game.CompanyName[company]));
+    name_box_->setText(Q(current));
     name_box_->selectAll();
     name_box_->setGeometry(60, 140, Width - 120, 32);
     ok_ = new PictureButton(QStringLiteral("OK"), this);

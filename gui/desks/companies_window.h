@@ -119,8 +119,10 @@ private:
     PictureButton* close_ = nullptr;
 };
 
-// "Changing the company's name": the current name, the new one (at most 20
-// characters), OK only while the engine accepts the name; Escape cancels.
+// "Changing the company's name": the current name, the new one (starting as
+// the whole current name, all selected; at most 20 characters or the current
+// name's length when that is longer), OK only while the engine accepts the
+// name; Escape cancels.
 class RenameCompanyDialog : public SkinnedDialog {
 public:
     static constexpr int Width = 440;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 #include "app/program.h"
 #include "app/services.h"
@@ -31,9 +32,14 @@ GameFiles::GameFiles(Program& program) : program_(program) {
 }
 
 QString GameFiles::Saved_folder() const {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath(QStringLiteral("saved"));
-    return dir.filePath(QStringLiteral("saved"));
+    // The player's documents folder, never the program's own (an installed
+    // program's folder is not the player's to write in).
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) documents = QDir::homePath();
+    QDir dir(documents);
+    const QString name = QStringLiteral("Vellmark II");
+    if (!dir.mkpath(name)) return documents;
+    return dir.filePath(name);
 }
 
 GameFiles::Outcome GameFiles::Write(const QString& path) {

@@ -33,7 +33,8 @@ public:
     // has been shown). Failed before: the running game is untouched.
     Outcome Open(bool* state_replaced = nullptr);
 
-    // The folder "saved" beside the program (made when missing).
+    // The folder of saved games: "Vellmark II" in the player's documents
+    // folder (made when missing).
     QString Saved_folder() const;
 
 private:

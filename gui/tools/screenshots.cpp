@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
+#include <vector>
 
 #include "app/program.h"
 #include "app/qt_table.h"
@@ -39,7 +42,54 @@ void Settle(int ms = 60) {
     loop.exec();
 }
 
+// Nobody sits at the screen while the pictures are taken: every modal window
+// that opens without the run showing it itself (a dividend, a message of the
+// market's play, anything a rule asks) is answered at once with Return, as
+// a person would, and closed if it still stands a moment later.
+class Unattended {
+public:
+    Unattended() {
+        timer_.setInterval(LookMs);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start();
+    }
+    // A window the run shows for its picture: left alone.
+    void Own(QWidget* w) { own_.push_back(w); }
+
+private:
+    static constexpr int LookMs = 20;
+    static constexpr int CloseAfterLooks = 25;
+
+    void Look() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        for (const QPointer<QWidget>& own : own_)
+            if (own == w) return;
+        if (answered_ != w) {
+            answered_ = w;
+            looks_ = 0;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &press);
+            QCoreApplication::sendEvent(w, &release);
+            return;
+        }
+        if (++looks_ < CloseAfterLooks) return;
+        looks_ = 0;
+        if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+        else w->close();
+    }
+
+    QTimer timer_;
+    std::vector<QPointer<QWidget>> own_;
+    QPointer<QWidget> answered_;
+    int looks_ = 0;
+};
+
+Unattended* unattended = nullptr;
+
 bool Save(QWidget* w, const QString& dir, const QString& name) {
+    if (unattended) unattended->Own(w);
     w->show();
     Settle();
     return w->grab().save(QDir(dir).filePath(name));
@@ -84,20 +134,7 @@ void Play_a_while(Program& program) {
     g.CurrentPlayer = 1;
 }
 
-}  // namespace
-
-void Show_default_board(Program& program) {
-    Engine& e = program.engine();
-    PlayersSetup players;
-    Set_default_values(players, *e.random);
-    Edit_name(players, 0, "Player");
-    Accept_players(e, players);
-    Accept_game_type(e, GameTypeSetup{});
-    program.Show_board(false);
-}
-
-int Take_screenshots(Program& program, const QString& dir) {
-    QDir().mkpath(dir);
+int Take_pictures(Program& program, const QString& dir) {
     int written = 0;
     Services& services = program.services();
     written += Save(program.menu(), dir, QStringLiteral("menu.png"));
@@ -117,7 +154,11 @@ int Take_screenshots(Program& program, const QString& dir) {
     }
     program.Show_board(false);
     BoardWindow* board = program.board();
+    // No timer of the board acts while the pictures are taken: no turn, no
+    // clock; the ticker stands where the run puts it.
+    board->Stop_timers();
     board->resize(1280, 800);
+    board->ticker()->Advance(300);
     Settle(400);
     written += board->grab().save(QDir(dir).filePath(QStringLiteral("board-new-game.png")));
 
@@ -182,12 +223,34 @@ int Take_screenshots(Program& program, const QString& dir) {
     }
     {
         std::unique_ptr<QMenu> prefs(board->Build_menu(1));
+        if (unattended) unattended->Own(prefs.get());
         prefs->popup(board->mapToGlobal(QPoint(90, 30)));
         Settle(200);
         written += prefs->grab().save(QDir(dir).filePath(QStringLiteral("menu-preferences.png")));
         prefs->hide();
     }
     return written;
+}
+
+}  // namespace
+
+int Take_screenshots(Program& program, const QString& dir) {
+    QDir().mkpath(dir);
+    Unattended guard;
+    unattended = &guard;
+    const int written = Take_pictures(program, dir);
+    unattended = nullptr;
+    return written;
+}
+
+void Show_default_board(Program& program) {
+    Engine& e = program.engine();
+    PlayersSetup players;
+    Set_default_values(players, *e.random);
+    Edit_name(players, 0, "Player");
+    Accept_players(e, players);
+    Accept_game_type(e, GameTypeSetup{});
+    program.Show_board(false);
 }
 
 }  // namespace vm::gui

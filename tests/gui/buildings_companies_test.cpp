@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include "board/board_geometry.h"
 #include "board/board_picture.h"
 #include "board/board_window.h"
 #include "core/format.h"
@@ -22,6 +23,7 @@
 #include "state/game.h"
 #include "state/setup_game_type.h"
 #include "state/setup_players.h"
+#include "turn/board.h"
 #include "ui/picture_button.h"
 
 using namespace vm;
@@ -76,6 +78,14 @@ private:
         }, &seen);
         open();
         QVERIFY(seen);
+    }
+
+    // Clicks the name plate of `company`'s site on the board.
+    void Click_site(int company) {
+        BoardPicture* picture = board()->picture();
+        const board::Tile& tile = board::Tile_of(Square_of_site(company));
+        const QPointF plate = tile.frame.map(QPointF(tile.along / 2, tile.y_of_depth(board::NamePlateDepth / 2)));
+        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->To_widget(QRectF(plate, QSizeF())).topLeft().toPoint());
     }
 
     // Clicks `button` and returns the text of the message window it shows ("" when none shows).
@@ -289,23 +299,51 @@ private Q_SLOTS:
         }, [&] { Click(board()->button(5)); });
     }
 
-    void a_person_renames_an_own_company_from_the_information_window() {
+    void the_change_of_name_starts_with_the_whole_name_and_ok_keeps_it() {
+        // The name box holds 20 characters, or the current name's length when
+        // that is longer: a long name is neither cut when the dialog opens nor
+        // when OK is pressed without typing.
+        enum class Finish { Ok, Enter, Escape };
+        struct Case {
+            int company;
+            QString typed;  // over the selected name; empty: nothing typed
+            Finish finish;
+            bool ok_enabled;
+            QString stored;
+        };
+        const std::vector<Case> cases = {
+            {2, {}, Finish::Ok, true, QStringLiteral("Copperkettle Catering")},           // 21 characters
+            {4, {}, Finish::Enter, true, QStringLiteral("Pellow, Marsh & Sons Cleaning")},  // 29
+            // typed beyond the box's 20 characters: the box keeps 20
+            {3, QStringLiteral("Northgate Ferry Partnership"), Finish::Ok, true,
+             QStringLiteral("Northgate Ferry Part")},
+            {2, QStringLiteral("  Alice Holding "), Finish::Enter, true, QStringLiteral("Alice Holding")},
+            {4, QStringLiteral("   "), Finish::Escape, false, QStringLiteral("Pellow, Marsh & Sons Cleaning")},
+        };
         Set_up();
-        Give(1, 3);
-        In_window<CompanyInfoWindow>([&](CompanyInfoWindow* w) {
-            QVERIFY(w->rename_button()->isEnabled());
-            In_window<RenameCompanyDialog>([&](RenameCompanyDialog* r) {
-                r->name_box()->setText(QStringLiteral("   "));
-                QVERIFY(!r->ok_button()->isEnabled());
-                r->name_box()->setText(QStringLiteral("  Alice Holding "));
-                QVERIFY(r->ok_button()->isEnabled());
-                Shoot(r, QStringLiteral("rename"));
-                QTest::keyClick(r->name_box(), Qt::Key_Return);
-                QVERIFY(!r->isVisible());
-            }, [&] { Click(w->rename_button()); });
-            QCOMPARE(g().CompanyName[3], std::string("Alice Holding"));
-            QCOMPARE(w->title(), QStringLiteral("Alice Holding  (3)"));
-        }, [&] { board()->picture()->on_site_clicked(3); });
+        for (int c : {2, 3, 4}) Give(1, c);
+        for (const Case& c : cases) {
+            const QString which = QStringLiteral("company %1, typed \"%2\"").arg(c.company).arg(c.typed);
+            const QString before = QString::fromStdString(g().CompanyName[c.company]);
+            In_window<CompanyInfoWindow>([&](CompanyInfoWindow* w) {
+                QCOMPARE(w->company(), c.company);
+                QVERIFY(w->rename_button()->isEnabled());
+                In_window<RenameCompanyDialog>([&](RenameCompanyDialog* r) {
+                    QCOMPARE(r->name_box()->text(), before);
+                    QCOMPARE(r->name_box()->selectedText(), before);
+                    if (!c.typed.isEmpty()) QTest::keyClicks(r->name_box(), c.typed);
+                    QVERIFY2(r->ok_button()->isEnabled() == c.ok_enabled, qPrintable(which));
+                    switch (c.finish) {
+                    case Finish::Ok: Click(r->ok_button()); break;
+                    case Finish::Enter: QTest::keyClick(r->name_box(), Qt::Key_Return); break;
+                    case Finish::Escape: QTest::keyClick(r->name_box(), Qt::Key_Escape); break;
+                    }
+                    QVERIFY2(!r->isVisible(), qPrintable(which));
+                }, [&] { Click(w->rename_button()); });
+                QCOMPARE(QString::fromStdString(g().CompanyName[c.company]), c.stored);
+                QCOMPARE(w->title(), QStringLiteral("%1  (%2)").arg(c.stored).arg(c.company));
+            }, [&] { Click_site(c.company); });
+        }
     }
 };
 

@@ -62,6 +62,31 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
+// What any turn changes: the rate slot, the log, the seats' squares, money
+// and histories.
+struct TurnMarks {
+    int rate_slot = 0, current = 0;
+    std::string log;
+    std::array<std::int16_t, 5> square{};
+    std::array<Money, 5> net_worth{};
+    std::array<std::int32_t, 5> history{};
+    bool operator==(const TurnMarks&) const = default;
+};
+
+TurnMarks Marks_of(const Engine& e) {
+    const Game& g = e.game;
+    TurnMarks m;
+    m.rate_slot = g.RateSlot;
+    m.current = g.CurrentPlayer;
+    m.log = e.log.text();
+    for (int s = 1; s <= Seats; ++s) {
+        m.square[std::size_t(s)] = g.PlayerSquare[s];
+        m.net_worth[std::size_t(s)] = g.NetWorth[s];
+        m.history[std::size_t(s)] = g.NetWorthHistoryCount[s];
+    }
+    return m;
+}
+
 }  // namespace
 
 class TurnTest : public QObject {
@@ -76,10 +101,12 @@ private:
     BoardWindow* board() { return program_->board(); }
 
     // The seats in order: 'P' a person, 'C' a computer. The players dialog's
-    // and the game-type dialog's work, then the scripted draws, then the board.
-    void Set_up(const std::string& seats, const GameTypeSetup& type = {}) {
+    // and the game-type dialog's work, then the scripted draws (`first`, then
+    // EveryDraw), then the board.
+    void Set_up(const std::string& seats, const GameTypeSetup& type = {}, std::initializer_list<float> first = {}) {
         QVERIFY(Seat_players(e(), seats, type));
         scripted_ = ScriptedRandom();
+        scripted_.push(first);
         scripted_.repeat(EveryDraw, 200000);
         e().random = &scripted_;
         program_->Show_board(false);
@@ -541,6 +568,62 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(program_->turns()->turns_played(), 2, 5000);
     }
 
+    void a_quit_asked_for_in_a_computers_deals_waits_for_its_turn_and_saves_it_settled() {
+        // The computer (seat 1) plays first. Its fourth draw of the turn,
+        // 0.99, is step 7's: it pays its whole loan back, and with the
+        // message option on the message window tells so while it is still
+        // at its deals.
+        Set_up("CP", {}, {EveryDraw, EveryDraw, EveryDraw, 0.99f});
+        Give_landing_site(1);
+        e().options.MsgLoaned = true;
+        g().Cash[1] = Money::whole(5'000'000);
+        g().Loans[1] = Money::whole(1'000'000);
+        const QString path = dir_.filePath(QStringLiteral("quit in the deals.sav"));
+        program_->files().choose_save = [&](QWidget*, const QString&) { return path; };
+
+        // The system closes the board while the message shows.
+        bool in_deals = false;
+        When_shown<MessageWindow>([&](MessageWindow* m) {
+            in_deals = m->text().contains(QStringLiteral("has amortized the")) && g().PlayerSquare[1] == 1 &&
+                       g().CurrentPlayer == 1;
+            board()->close();  // the window's close: GameEnd
+        });
+        bool settled_first = false, seen = false;
+        When_shown<QuitDialog>([&](QuitDialog* d) {
+            // The computer's deals, its throw and its walk are done; Alice is to play.
+            settled_first = g().TurnSettled && !program_->turns()->turn_running() && g().PlayerSquare[1] == Landing &&
+                            g().CurrentPlayer == 2 && g().Loans[1] == Money();
+            Click(d->button(0));  // Save
+        }, &seen);
+        QTRY_VERIFY_WITH_TIMEOUT(seen, 5000);
+        QVERIFY(in_deals);
+        QVERIFY(settled_first);
+        QTRY_VERIFY_WITH_TIMEOUT(program_->ended(), 3000);
+        QVERIFY(QFile::exists(path));
+
+        // The saved game opened again from the main menu: Alice is to play,
+        // and the computer makes no second round of deals in that turn.
+        program_ = Make_program(dir_.filePath(QStringLiteral("settings.ini")));
+        scripted_ = ScriptedRandom();
+        scripted_.repeat(0.99f, 200000);  // a computer at its deals now would pay and tell
+        e().random = &scripted_;
+        e().options.MsgLoaned = true;
+        program_->files().choose_open = [&](QWidget*, const QString&) { return path; };
+        Click(program_->menu()->button(1));
+        QTRY_VERIFY_WITH_TIMEOUT(board()->isVisible(), 3000);
+        QCOMPARE(g().CurrentPlayer, std::int16_t(2));
+        QCOMPARE(g().PlayerSquare[1], std::int16_t(Landing));
+        QCOMPARE(g().Loans[1], Money());
+        QVERIFY(board()->board_enabled());
+        QVERIFY(!board()->computer_timer_running());
+        const std::string log = e().log.text();
+        QTest::qWait(100);  // many computer timer periods
+        QCOMPARE(e().log.text(), log);
+        QCOMPARE(program_->turns()->turns_played(), 0);
+        const auto amortized = QString::fromStdString(log).count(QStringLiteral("has amortized"));
+        QCOMPARE(amortized, 1);
+    }
+
     void the_clock_of_a_timed_game_ends_it_between_turns() {
         GameTypeSetup timed;
         timed.selection = 3;
@@ -562,6 +645,69 @@ private Q_SLOTS:
         QVERIFY(!g().TurnRunning);
         QVERIFY(!g().AwaitingTurn);
         QCOMPARE(g().PlayerSquare[1], std::int16_t(1));  // nobody played
+    }
+
+    void no_computer_plays_under_the_time_up_winner_window_and_continue_starts_one_turn() {
+        // The clock runs out right after a computer's turn, with another
+        // computer next; in "PCC" Alice has played first.
+        for (const std::string seats : {"CC", "PCC"}) {
+            program_ = Make_program(dir_.filePath(QStringLiteral("settings.ini")));
+            GameTypeSetup timed;
+            timed.selection = 3;
+            timed.minutes_text = "10";
+            Set_up(seats, timed);
+            Give_landing_site(1);
+            const int first = int(seats.find('C')) + 1;  // its turn ends as the time runs out
+            const int held = first + 1;                   // the computer to play next
+            if (seats[0] == 'P') QTest::keyClick(board(), Qt::Key_Space);
+            QCOMPARE(g().CurrentPlayer, std::int16_t(first));
+
+            int played = 0;
+            TurnMarks after_first;
+            bool held_turn_played_once = false;
+            program_->turns()->on_turn_played = [&] {
+                ++played;
+                if (played == 1) {
+                    // One second left: the clock's next tick (10 ms on the
+                    // test's time scale) ends the time, before the next
+                    // computer's timer (12 ms) runs out.
+                    after_first = Marks_of(e());
+                    g().TimeLeftMinutes = 0;
+                    g().TimeLeftSeconds = 1;
+                    board()->Restore_timers(board()->Stop_timers());
+                } else if (played == 2) {
+                    const auto& history = after_first.history;
+                    held_turn_played_once = g().NetWorthHistoryCount[held] == history[std::size_t(held)] + 1 &&
+                                            g().PlayerSquare[held] == Landing &&
+                                            g().NetWorthHistoryCount[first] == history[std::size_t(first)];
+                    if (seats[0] == 'C') board()->Stop_timers();  // the two computers would play on
+                }
+            };
+            bool quiet_under_window = false, timer_still = false;
+            When_shown<WinnerWindow>([&](WinnerWindow* w) {
+                QTest::qWait(150);  // a dozen computer timer periods
+                quiet_under_window = Marks_of(e()) == after_first && played == 1 && g().TimeUp;
+                timer_still = !board()->computer_timer_running();
+                Click(w->button(0));  // Continue
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(played >= 2, 5000);
+            QVERIFY2(quiet_under_window, seats.c_str());
+            QVERIFY2(timer_still, seats.c_str());
+            // Continue: a game of type 4 without the clock; the held computer
+            // played one turn.
+            QCOMPARE(g().GameType, std::int16_t(4));
+            QVERIFY(!g().TimeUp);
+            QVERIFY(board()->picture()->Clock_text().isEmpty());  // the clock is hidden
+            QVERIFY2(held_turn_played_once, seats.c_str());
+            if (seats[0] == 'P') {
+                // Alice is next: the board waits for her, no computer plays on.
+                QTest::qWait(100);
+                QCOMPARE(played, 2);
+                QCOMPARE(g().CurrentPlayer, std::int16_t(1));
+                QVERIFY(board()->board_enabled());
+                QVERIFY(!board()->computer_timer_running());
+            }
+        }
     }
 
     void time_up_in_a_turn_holds_the_computer_and_the_clock_ends_the_game() {

@@ -324,6 +324,37 @@ TEST_F(Clock, TimeUpDuringATurnWaitsForTheGameToStandBetweenTurns) {
     EXPECT_EQ(table.hand_overs.back().how, HandOver::Computer);
 }
 
+TEST_F(Clock, TimeUpBetweenTwoComputerTurnsHoldsTheNextComputerUnderTheWinnerWindow) {
+    // A computer's turn has ended with another computer to play: its timer runs.
+    Seat(3, Computer, "Carl");
+    Close_table();
+    g.CurrentPlayer = 3;
+    g.AwaitingTurn = true;
+    g.TimeLeftMinutes = 0;
+    g.TimeLeftSeconds = 1;
+    for (WinnerAnswer answer : {WinnerAnswer::End, WinnerAnswer::Continue}) {
+        table.hand_overs.clear();
+        table.winner_answers.push_back(answer);
+        g.GameType = 3;
+        g.TimeUp = false;
+        g.TimeLeftSeconds = 1;
+        g.AwaitingTurn = true;
+
+        Clock_tick(engine);
+
+        // Held before the window opened (its timer stops); Continue hands the
+        // game to it once.
+        const bool goes_on = answer == WinnerAnswer::Continue;
+        ASSERT_EQ(table.hand_overs.size(), goes_on ? 2u : 1u);
+        EXPECT_EQ(table.hand_overs[0].seat, 3);
+        EXPECT_EQ(table.hand_overs[0].how, HandOver::HeldAtTimeUp);
+        if (goes_on) {
+            EXPECT_EQ(table.hand_overs[1].seat, 3);
+            EXPECT_EQ(table.hand_overs[1].how, HandOver::Computer);
+        }
+    }
+}
+
 // ---- leaving the program ----
 
 TEST_F(GameEnd, TheQuitDialogWaitsForTheTurnToSettle) {

@@ -2,6 +2,7 @@
 // hand-over and the board buttons.
 #include <gtest/gtest.h>
 
+#include "computer/driver.h"
 #include "turn/board.h"
 #include "turn/game_end.h"
 #include "turn/turn.h"
@@ -313,6 +314,63 @@ TEST_F(BoardButtons, RefusalsOfTheSixButtons) {
             << "seat " << c.current << " prison " << c.prison_turns << " owner " << c.own_site_of << " button " << c.index;
         g.PrisonTurns[c.current] = 0;
     }
+}
+
+// ---- the computer's turn: its deals and its throw ----
+
+TEST_F(PlayTurn, AQuitAskedForInAComputersDealsWaitsUntilItsTurnHasSettled) {
+    Seat(1, Computer, "Bert", 5'000'000);
+    Seat(2, Person, "Anna");
+    Close_table();
+    engine.options.MsgLoaned = true;
+    g.Loans[1] = Money(1'000'000);
+    g.TurnSettled = true;  // from the turn before
+    Give_site(6, 1);
+    // The deals: steps 4 to 6, step 7 pays the whole loan back (and tells
+    // so), step 8 one draw for Anna, steps 9 to 12; then the turn onto its
+    // own site.
+    random.push({0.0f, 0.0f, 0.0f, 0.99f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+    Push_quiet_stages();
+    Push_dice(3, 4);
+    bool settled_in_deals = true;
+    table.while_message = [&] {
+        settled_in_deals = g.TurnSettled;
+        Request_quit(engine);  // the window is closed while the message shows
+    };
+
+    EXPECT_EQ(Computer_turn(engine), ComputerTurnEnd::Played);
+
+    ASSERT_EQ(table.messages.size(), 1u);
+    EXPECT_NE(table.messages[0].text.find("has amortized the"), std::string::npos);
+    EXPECT_FALSE(settled_in_deals);
+    // The deals and the throw are one unit: the turn ran to its end first.
+    EXPECT_EQ(random.remaining(), 0u);
+    EXPECT_EQ(g.Loans[1], Money());
+    EXPECT_EQ(g.PlayerSquare[1], 8);
+    EXPECT_EQ(g.CurrentPlayer, 2);
+    EXPECT_TRUE(g.TurnSettled);
+    EXPECT_TRUE(Quit_dialog_due(engine));
+}
+
+TEST_F(PlayTurn, AComputerDoesNotStartInATimedGameWhoseTimeIsUp) {
+    Seat(1, Computer, "Bert");
+    Seat(2, Computer, "Carl");
+    Close_table();
+    g.GameType = 3;
+    g.TimeUp = true;
+    g.AwaitingTurn = false;
+    const std::size_t draws = random.draws_taken();
+
+    EXPECT_EQ(Computer_turn(engine), ComputerTurnEnd::HeldAtTimeUp);
+
+    EXPECT_EQ(random.draws_taken(), draws);
+    EXPECT_EQ(random.reseeds(), 0);
+    EXPECT_TRUE(table.turns_started.empty());
+    EXPECT_EQ(g.PlayerSquare[1], 1);
+    EXPECT_TRUE(g.AwaitingTurn);  // the clock's next tick ends the game
+    ASSERT_EQ(table.hand_overs.size(), 1u);
+    EXPECT_EQ(table.hand_overs[0].seat, 1);
+    EXPECT_EQ(table.hand_overs[0].how, HandOver::HeldAtTimeUp);
 }
 
 TEST_F(BoardButtons, ARefusedButtonClicksAndShowsItsMessage) {
