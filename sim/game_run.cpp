@@ -225,8 +225,11 @@ PlayOutcome Play_game(Engine& e, SimTable& table, const PlayLimits& limits) {
     if (table.verbose()) tail.Take(e.log);
 
     const Clock::time_point start = Clock::now();
+    std::unique_ptr<InvariantChecker> checker;
+    if (limits.check && !limits.full_check) checker = std::make_unique<InvariantChecker>();
+    auto check = [&] { return checker ? checker->Check(g) : Check_invariants(g); };
     if (limits.check) {
-        const std::string broken = Check_invariants(g);
+        const std::string broken = check();
         if (!broken.empty()) out.violation = "before the first turn: " + broken;
     }
     while (out.violation.empty() && !table.ended() && r.turns < limits.max_turns) {
@@ -257,7 +260,7 @@ PlayOutcome Play_game(Engine& e, SimTable& table, const PlayLimits& limits) {
             if (!news.empty()) table.Trace("  " + news);
         }
         if (limits.check) {
-            const std::string broken = Check_invariants(g);
+            const std::string broken = check();
             if (!broken.empty()) {
                 out.violation = "after turn " + std::to_string(r.turns) + " (seat " + std::to_string(seat) + "): " + broken;
                 break;

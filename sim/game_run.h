@@ -73,7 +73,9 @@ std::string Run_computer_turn(Engine& e);
 struct PlayLimits {
     std::int64_t max_turns = 0;
     int seconds_per_turn = 5;  // clock ticks of a type-3 game between two turns
-    bool check = false;        // Check_invariants before the first turn and after every turn
+    bool check = false;        // check the invariants before the first turn and after every turn
+    bool full_check = false;   // with check: Check_invariants, the whole bond grid walked every time,
+                               // instead of an InvariantChecker's count of what the turn changed
 };
 
 struct PlayOutcome {

@@ -12,6 +12,8 @@
 #include "commands.h"
 #include "engine.h"
 #include "game_run.h"
+#include "game_series.h"
+#include "play.h"
 #include "play_options.h"
 #include "program_dir.h"
 #include "report.h"
@@ -45,6 +47,10 @@ constexpr const char* PlayUsage =
     "  --journal FILE.vmr     write the game's journal (vellmark-sim replay plays it again);\n"
     "                         with --load it continues the journal of that saved game\n"
     "  --check                check the invariants of the state after every turn\n"
+    "  --check=full           the same, walking the whole state (bond grid included)\n"
+    "                         every time instead of what the turn changed\n"
+    "  --jobs N               play the games on N threads (default: one per processor);\n"
+    "                         the reports are the same as on one, in seed order\n"
     "  --json                 one JSON line per game (and one for the summary)\n"
     "  --verbose              trace every turn, dialog and log line on stderr\n"
     "\n"
@@ -89,6 +95,62 @@ std::unique_ptr<Session> Start_journal(Engine& e, SeededRandom& random, const Pl
 
 }  // namespace
 
+SeriesGame Play_one(const PlayOptions& o, const City& city, std::uint64_t seed, bool stream_trace) {
+    SeriesGame out;
+    GameResult& r = out.result;
+    r.seed = seed;
+    SimTable table(o.verbose, stream_trace ? stderr : nullptr);
+    auto fail = [&](std::string message, int status = 2) {
+        out.failure = std::move(message);
+        out.status = status;
+    };
+    auto play = [&] {
+        SeededRandom random(seed);
+        auto engine = std::make_unique<Engine>(random, table);
+        Engine& e = *engine;
+        e.options.SoundOn = false;  // no sound device
+        table.Start_game();
+        if (o.verbose) table.Trace("game, seed " + std::to_string(seed));
+
+        const auto start = std::chrono::steady_clock::now();
+        const std::string refused = o.load.empty()
+                                        ? Set_up_new_game(e, city, NewGame{o.seats, o.type, o.target, o.minutes})
+                                        : Open_saved_game(e, city, o.load);
+        if (!refused.empty()) return fail(refused);
+        if (o.max_turns > 0)
+            if (std::string person = Person_at_table(e.game); !person.empty()) return fail(person);
+
+        std::unique_ptr<Session> session;
+        if (!o.journal.empty()) session = Start_journal(e, random, o, seed);
+
+        PlayLimits limits{o.max_turns, o.seconds_per_turn, o.check};
+        limits.full_check = o.check_full;
+        PlayOutcome played = Play_game(e, table, limits);
+        r = std::move(played.result);
+        r.seed = seed;
+        r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        r.signature = Game_signature(e);
+
+        if (std::string why = Save_where_asked(e, o, seed); !why.empty()) return fail(why);
+        if (session) {
+            if (!o.save.empty()) session->Saved();
+            session->Close_journal();
+            if (!Write_file_safely(Make_path(o.journal), session->journal_text()))
+                return fail("cannot write the journal " + o.journal);
+        }
+        if (!played.error.empty()) return fail("seed " + std::to_string(seed) + ": " + played.error);
+        out.played = true;
+        if (!played.violation.empty()) fail("seed " + std::to_string(seed) + ": invariant broken " + played.violation, 1);
+    };
+    try {
+        play();
+    } catch (const std::exception& ex) {
+        fail("seed " + std::to_string(seed) + ": the engine failed: " + ex.what(), 3);
+    }
+    out.trace = std::move(table.trace());
+    return out;
+}
+
 int Run_play(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     const PlayOptionsParse parsed = Parse_play_options(args);
@@ -113,53 +175,27 @@ int Run_play(int argc, char** argv) {
             return Fail("cannot make the folder " + o.save_dir + " for the saved games");
     }
 
-    NewGame setup{o.seats, o.type, o.target, o.minutes};
-    const PlayLimits limits{o.max_turns, o.seconds_per_turn, o.check};
-    SimTable table(o.verbose);
+    // Every game owns its engine, random source and table; the city and the
+    // options are shared and only read.
+    const int jobs = o.jobs > 0 ? o.jobs : Default_jobs();
+    const bool stream_trace = jobs == 1 || o.games == 1;
     Summary summary;
-
-    for (std::int64_t i = 0; i < o.games; ++i) {
-        const std::uint64_t seed = o.seed + static_cast<std::uint64_t>(i);
-        try {
-            SeededRandom random(seed);
-            auto engine = std::make_unique<Engine>(random, table);
-            Engine& e = *engine;
-            e.options.SoundOn = false;  // no sound device
-            table.Start_game();
-            if (o.verbose) table.Trace("game, seed " + std::to_string(seed));
-
-            const auto start = std::chrono::steady_clock::now();
-            const std::string refused = o.load.empty() ? Set_up_new_game(e, city, setup) : Open_saved_game(e, city, o.load);
-            if (!refused.empty()) return Fail(refused);
-            if (o.max_turns > 0)
-                if (std::string person = Person_at_table(e.game); !person.empty()) return Fail(person);
-
-            std::unique_ptr<Session> session;
-            if (!o.journal.empty()) session = Start_journal(e, random, o, seed);
-
-            PlayOutcome played = Play_game(e, table, limits);
-            GameResult& r = played.result;
-            r.seed = seed;
-            r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            r.signature = Game_signature(e);
-
-            if (std::string why = Save_where_asked(e, o, seed); !why.empty()) return Fail(why);
-            if (session) {
-                if (!o.save.empty()) session->Saved();
-                session->Close_journal();
-                if (!Write_file_safely(Make_path(o.journal), session->journal_text()))
-                    return Fail("cannot write the journal " + o.journal);
+    int status = 0;
+    Play_series(
+        o.seed, o.games, jobs, [&](std::uint64_t seed) { return Play_one(o, city, seed, stream_trace); },
+        [&](SeriesGame& game) {
+            if (!game.trace.empty()) std::fputs(game.trace.c_str(), stderr);
+            if (game.played) {
+                std::fputs((o.json ? Json_line(game.result) + "\n" : Readable(game.result)).c_str(), stdout);
+                std::fflush(stdout);
             }
-            if (!played.error.empty()) return Fail("seed " + std::to_string(seed) + ": " + played.error);
-            std::fputs((o.json ? Json_line(r) + "\n" : Readable(r)).c_str(), stdout);
-            std::fflush(stdout);
-            if (!played.violation.empty())
-                return Fail("seed " + std::to_string(seed) + ": invariant broken " + played.violation, 1);
-            summary.Add(r);
-        } catch (const std::exception& ex) {
-            return Fail("seed " + std::to_string(seed) + ": the engine failed: " + ex.what(), 3);
-        }
-    }
+            if (game.status != 0) {
+                status = Fail(game.failure, game.status);
+                return;
+            }
+            summary.Add(game.result);
+        });
+    if (status != 0) return status;
     if (o.games > 1) std::fputs((o.json ? Summary_json(summary) + "\n" : "\n" + Summary_text(summary)).c_str(), stdout);
     return 0;
 }

@@ -19,6 +19,7 @@ namespace vm::sim {
 inline constexpr std::int64_t DefaultMaxTurns = 20000;
 inline constexpr std::int64_t MaxGames = 1'000'000;
 inline constexpr std::int64_t MaxTurnsLimit = 1'000'000'000;
+inline constexpr std::int64_t MaxJobs = 256;
 
 struct PlayOptions {
     std::uint64_t seed = 1;
@@ -35,6 +36,8 @@ struct PlayOptions {
     std::string save_dir;
     std::string journal;  // the game's journal (FILE.vmr)
     bool check = false;
+    bool check_full = false;  // --check=full: the whole state walked after every turn
+    int jobs = 0;             // threads; 0: one per processor
     bool json = false;
     bool verbose = false;
     bool help = false;
@@ -72,13 +75,14 @@ inline PlayOptionsParse Parse_play_options(const std::vector<std::string>& args)
             return std::to_string(lo) + ".." + std::to_string(hi);
         };
         if (a == "--check") { o.check = true; continue; }
+        if (a == "--check=full") { o.check = o.check_full = true; continue; }
         if (a == "--json") { o.json = true; continue; }
         if (a == "--verbose") { o.verbose = true; continue; }
         if (a == "--help" || a == "-h") { o.help = true; continue; }
         static constexpr std::string_view WithValue[] = {"--seed",  "--games",   "--seats",    "--type",
                                                          "--target", "--minutes", "--seconds-per-turn",
                                                          "--max-turns", "--company", "--load", "--save", "--save-dir",
-                                                         "--journal"};
+                                                         "--jobs", "--journal"};
         bool known = false;
         for (std::string_view name : WithValue) known = known || a == name;
         if (!known) return fail("unknown option '" + a + "'");
@@ -117,6 +121,10 @@ inline PlayOptionsParse Parse_play_options(const std::vector<std::string>& args)
             auto v = number(0, MaxTurnsLimit);
             if (!v) return fail("--max-turns needs a number " + range(0, MaxTurnsLimit) + ", not '" + value + "'");
             o.max_turns = *v;
+        } else if (a == "--jobs") {
+            auto v = number(1, MaxJobs);
+            if (!v) return fail("--jobs needs a number " + range(1, MaxJobs) + ", not '" + value + "'");
+            o.jobs = static_cast<int>(*v);
         } else if (a == "--company" || a == "--load" || a == "--save" || a == "--save-dir" || a == "--journal") {
             if (value.empty()) return fail(a + " needs a file name");
             (a == "--company" ? o.company

@@ -21,7 +21,13 @@ void SimTable::Start_game() {
 }
 
 void SimTable::Trace(const std::string& line) {
-    if (verbose_) std::fprintf(out_, "%s\n", line.c_str());
+    if (!verbose_) return;
+    if (out_ != nullptr) {
+        std::fprintf(out_, "%s\n", line.c_str());
+        return;
+    }
+    trace_ += line;
+    trace_ += '\n';
 }
 
 void SimTable::Show_message(const std::string& text, const std::string& title) {

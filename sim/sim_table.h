@@ -1,7 +1,8 @@
 // The simulator's Table: every window of the game answered at once, the way
 // the computer seat's own DatorAI timers press their buttons (the engine's
 // decision carried in each dialog), with nothing shown. With `verbose` every
-// message and dialog is written as a line to a stream.
+// message and dialog is written as a line to a stream, or kept for the caller
+// when there is none.
 //
 // The winner window is answered with End, so a won game ends as soon as it is
 // won. The table remembers what ended the game for the simulator's report.
@@ -30,8 +31,10 @@ public:
     bool report_shown() const { return report_shown_; }
 
     bool verbose() const { return verbose_; }
-    // Writes one line of the verbose trace (nothing when quiet).
+    // Writes one line of the verbose trace (nothing when quiet); kept in
+    // trace() when the table has no stream.
     void Trace(const std::string& line);
+    std::string& trace() { return trace_; }
 
     void Show_message(const std::string& text, const std::string& title) override;
     void Show_dividend(const DividendNotice& notice) override;
@@ -60,6 +63,7 @@ public:
 private:
     bool verbose_;
     std::FILE* out_;
+    std::string trace_;
     bool ended_ = false;
     bool winner_shown_ = false;
     bool report_shown_ = false;

@@ -24,20 +24,17 @@ bool Index_trend(const Game& g, int moves, double& ratio) {
 void Reverse_split_prices(Game& g, int c, int r) {
     const Money price = Int(g.SharePrice[c] * r);
     const Money ask = Int(g.AskPrice[c] * r);
-    g.SharePrice[c] = price;
-    g.AskPrice[c] = ask;
-    g.PriceLow[c] = g.SharePrice[c];
-    g.PriceHigh[c] = g.AskPrice[c];
+    g.PriceLow[c] = price;
+    g.PriceHigh[c] = Set_share_prices(g, c, price, ask);
     for (auto& slot : g.PriceHistory) slot[c] = static_cast<float>(std::floor(static_cast<double>(slot[c]) * r));
     if (c >= 0 && c <= Companies) g.Written.price_columns.set(static_cast<std::size_t>(c));
 }
 
 // Divides the price side of a company by E (split E:1).
 void Split_prices(Game& g, int c, int e) {
-    g.SharePrice[c] = Floor_div(g.SharePrice[c], e);
-    g.AskPrice[c] = Floor_div(g.AskPrice[c], e);
-    g.PriceLow[c] = g.SharePrice[c];
-    g.PriceHigh[c] = g.AskPrice[c];
+    const Money price = Floor_div(g.SharePrice[c], e);
+    g.PriceLow[c] = price;
+    g.PriceHigh[c] = Set_share_prices(g, c, price, Floor_div(g.AskPrice[c], e));
     for (auto& slot : g.PriceHistory) slot[c] = slot[c] / static_cast<float>(e);
     if (c >= 0 && c <= Companies) g.Written.price_columns.set(static_cast<std::size_t>(c));
 }
@@ -69,9 +66,7 @@ void Apply_move(Game& g, int c, Money p, float spread_draw) {
             return;
         }
         const Money price = p + g.PriceChange[c];
-        const Money ask = price + Whole(static_cast<double>(spread_draw) * price.to_double() * 5 / 1000 + 1);
-        g.SharePrice[c] = price;
-        g.AskPrice[c] = ask;
+        Set_share_prices(g, c, price, price + Whole(static_cast<double>(spread_draw) * price.to_double() * 5 / 1000 + 1));
         if (price > g.PriceHigh[c]) g.PriceHigh[c] = price;
         if (price < g.PriceLow[c]) g.PriceLow[c] = price;
     });
@@ -80,6 +75,14 @@ void Apply_move(Game& g, int c, Money p, float spread_draw) {
 }
 
 }  // namespace
+
+Money Set_share_prices(Game& g, int c, Money price, Money ask) {
+    const Money least = price + Money(1);
+    if (ask < least) ask = least;
+    g.SharePrice[c] = price;
+    g.AskPrice[c] = ask;
+    return ask;
+}
 
 Money Floor_div(Money m, int k) {
     std::int64_t q = m.raw() / k;

@@ -116,4 +116,12 @@ void Close_exchange_index(Game& g);
 // Int(m / k) for a positive k, exact.
 Money Floor_div(Money m, int k);
 
+// Sets the share price and the ask price of a company. Every rule that
+// changes a company's prices goes through here (the market start-up, a move,
+// a reversed split, a split, a single-company update), so the ask price never
+// ends less than one dollar above the price, whatever the rule computed: a
+// split floors both prices and may land them on the same dollar, and a
+// cancelled move after it keeps them. Returns the ask price it set.
+Money Set_share_prices(Game& g, int company, Money price, Money ask);
+
 }  // namespace vm

@@ -1,6 +1,7 @@
 #include "market/start_market.h"
 
 #include "engine.h"
+#include "market/price_move.h"
 
 namespace vm {
 
@@ -8,11 +9,11 @@ void Start_market(Engine& e) {
     Game& g = e.game;
     for (int c = 1; c <= Companies; ++c) {
         double r1 = e.draw(), r2 = e.draw();
-        g.SharePrice[c] = Money::whole(static_cast<std::int64_t>(Int(r2 * c * 20 + c * Int(r1 * 5)))) + Money(10);
+        const Money price = Money::whole(static_cast<std::int64_t>(Int(r2 * c * 20 + c * Int(r1 * 5)))) + Money(10);
         double r = e.draw();
-        double p = g.SharePrice[c].to_double();
-        g.AskPrice[c] = g.SharePrice[c] + Money::whole(static_cast<std::int64_t>(Int(r * p * 5 / 1000 + 1)));
-        g.PriceHigh[c] = g.PriceLow[c] = g.SharePrice[c];
+        double p = price.to_double();
+        Set_share_prices(g, c, price, price + Money::whole(static_cast<std::int64_t>(Int(r * p * 5 / 1000 + 1))));
+        g.PriceHigh[c] = g.PriceLow[c] = price;
     }
 
     g.PendingNewsTop = 30;

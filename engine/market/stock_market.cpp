@@ -208,11 +208,8 @@ void Apply_price_change(Engine& e, int c) {
         Money s = Money::whole(static_cast<std::int64_t>(std::floor(r * 5 * change.to_double() / 1000 + 1)));
         if (e.draw() > 0.5f) s = -s;
         Money ask = g.AskPrice[c] + change + s;
-        // The ask price stays at least one dollar above the price, also when
-        // the spread change comes to 0 or lands it exactly on the price.
-        if (ask < price + Money(1)) ask = price + std::max(s < Money() ? -s : s, Money(1));
-        g.SharePrice[c] = price;
-        g.AskPrice[c] = ask;
+        if (ask < price) ask = price + (s < Money() ? -s : s);
+        ask = Set_share_prices(g, c, price, ask);
         if (price < g.PriceLow[c]) g.PriceLow[c] = price;
         if (ask > g.PriceHigh[c]) g.PriceHigh[c] = ask;
     });

@@ -1,6 +1,7 @@
 #include "state/invariants.h"
 
 #include <array>
+#include <cstring>
 
 #include "core/format.h"
 #include "state/game.h"
@@ -48,19 +49,26 @@ std::string Check_districts(const Game& g) {
     return {};
 }
 
+using BondCounts = std::array<std::int64_t, Seats + 1>;
+
+// Adds the cells of one loan's row to the count of each seat (`sign` -1 takes
+// them away).
+void Count_bonds(const std::array<std::uint8_t, BondSeries>& loan, BondCounts& bonds, int sign = 1) {
+    for (std::uint8_t owner : loan)
+        if (owner >= 1 && owner <= Seats) bonds[owner] += sign;
+}
+
 struct Holdings {
-    std::array<std::int64_t, Seats + 1> bonds{};
+    BondCounts bonds{};
     std::array<int, Seats + 1> sites{};
     std::array<Money, Seats + 1> site_value{};
     std::array<int, Seats + 1> buildings{};
     std::array<bool, Seats + 1> value_overflow{};
 };
 
-Holdings Count_holdings(const Game& g) {
+Holdings Count_holdings(const Game& g, const BondCounts& bonds) {
     Holdings h;
-    for (const auto& loan : g.BondOwner)
-        for (std::uint8_t owner : loan)
-            if (owner >= 1 && owner <= Seats) ++h.bonds[owner];
+    h.bonds = bonds;
     int previous_district = 0;
     for (int c = 1; c <= Companies; ++c) {
         const int owner = g.CompanyOwner[c];
@@ -110,18 +118,40 @@ std::string Check_seat_out(const Game& g, const Holdings& h, int s) {
     return {};
 }
 
-}  // namespace
-
-std::string Check_invariants(const Game& g) {
+// Every invariant, with the cells each seat holds in the bond grid counted.
+std::string Check_with_bonds(const Game& g, const BondCounts& bonds) {
     if (g.LastSeat < 1 || g.LastSeat > Seats) return "LastSeat " + std::to_string(g.LastSeat) + " outside 1..4";
     if (std::string v = Check_companies(g); !v.empty()) return v;
     if (std::string v = Check_districts(g); !v.empty()) return v;
-    const Holdings h = Count_holdings(g);
+    const Holdings h = Count_holdings(g, bonds);
     for (int s = 1; s <= Seats; ++s) {
         std::string v = Is_active(g, s) ? Check_seat_in_game(g, h, s) : Check_seat_out(g, h, s);
         if (!v.empty()) return v;
     }
     return {};
+}
+
+}  // namespace
+
+std::string Check_invariants(const Game& g) {
+    BondCounts bonds{};
+    for (const auto& loan : g.BondOwner) Count_bonds(loan, bonds);
+    return Check_with_bonds(g, bonds);
+}
+
+std::string InvariantChecker::Check(const Game& g) {
+    // A turn touches a few loans at most: compare row by row (memcmp runs
+    // through a row many times faster than counting it) and recount the
+    // rows that differ.
+    for (int loan = 0; loan < BondLoans; ++loan) {
+        const auto& now = g.BondOwner[loan];
+        auto& seen = seen_[loan];
+        if (std::memcmp(now.data(), seen.data(), now.size()) == 0) continue;
+        Count_bonds(seen, bonds_, -1);
+        Count_bonds(now, bonds_);
+        seen = now;
+    }
+    return Check_with_bonds(g, bonds_);
 }
 
 }  // namespace vm

@@ -2,11 +2,13 @@
 // whole games, the simulator's --check).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
-namespace vm {
+#include "state/game.h"
 
-struct Game;
+namespace vm {
 
 // Returns "" when the game keeps every invariant below, else a description of
 // the first one broken (seat, company or district named, with the amounts):
@@ -24,5 +26,20 @@ struct Game;
 //  - every seat out of the game (or never in it) owns nothing: no site, no
 //    shares, no bonds, no cash, no loans, no buildings.
 std::string Check_invariants(const Game& g);
+
+// The same check for a game checked again and again (after every turn),
+// without walking the whole bond grid each time: the checker keeps the grid as
+// it saw it last and the number of cells each seat held in it, and recounts
+// only the loans whose cells changed since. Its answer is that of
+// Check_invariants, message for message, for any sequence of states, also of
+// different games.
+class InvariantChecker {
+public:
+    std::string Check(const Game& g);
+
+private:
+    Table2<std::uint8_t, BondLoans, BondSeries> seen_{};  // the grid at the last check
+    std::array<std::int64_t, Seats + 1> bonds_{};         // cells of each seat in seen_
+};
 
 }  // namespace vm

@@ -150,7 +150,8 @@ private Q_SLOTS:
             QCOMPARE(Figure(w, QStringLiteral("Current loan interest cost:")), Q(t.interest_cost));
             QVERIFY(w->borrow_button()->isVisible());
             QVERIFY(!w->amortize_button()->isVisible());
-            QVERIFY(w->amount_field()->hasFocus());
+            // The focus arrives with the window's activation, which a loaded machine may deliver late.
+            QTRY_VERIFY(w->amount_field()->hasFocus());
             QVERIFY(w->amount_field()->text().isEmpty());
             Shot(w, QStringLiteral("bank_borrow"));
             // The conditions window opens over the bank and Escape closes it.

@@ -7,9 +7,11 @@
 // market and the rates do not jump, and each throw is 3 and 3, so a token on
 // square 1 walks to square 7 — a site its seat is given beforehand, so that
 // no square's window opens whatever windows the squares have.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "app/qt_table.h"
@@ -463,7 +465,9 @@ private Q_SLOTS:
         std::unique_ptr<QMenu> file(board()->Build_menu(0));
         Find(file.get(), QStringLiteral("Save as..."))->trigger();
         QVERIFY(QFile::exists(path));
-        QVERIFY(offered_folder.endsWith(QStringLiteral("saved")));
+        // Saved games go to the player's documents folder, never beside the program.
+        QCOMPARE(offered_folder, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                     .filePath(QStringLiteral("Vellmark II")));
         QCOMPARE(QString::fromStdString(g().GamePath), path);
         QVERIFY(board()->windowTitle().contains(QStringLiteral("two persons")));
 

@@ -324,7 +324,8 @@ TEST_P(Split, DividesPricesAndMultipliesHoldings) {
         return;
     }
     EXPECT_EQ(g.PriceLow[20], Dollars(price));
-    EXPECT_EQ(g.PriceHigh[20], Dollars((k.price + 1) / e));
+    // The new ask Int((p + 1) / E) lands on the new price: it is kept a dollar above.
+    EXPECT_EQ(g.PriceHigh[20], Dollars(price + 1));
     EXPECT_EQ(g.PriceHistory[0][20], static_cast<float>(k.price) / static_cast<float>(e));  // not rounded
     const std::string es = std::to_string(k.ratio);
     const std::string text = "Co20 (20) has decided to do a split " + es +
@@ -373,6 +374,80 @@ TEST_F(StockMarket, ReversedSplitPreventsASplitInTheSameMove) {
     EXPECT_EQ(g.SharesHeld[1][8], Money(10));
     EXPECT_EQ(engine.log.text().find("has decided to do a split"), std::string::npos);
 }
+
+// The price side of a split alone, as play and the warm-up share it: the ask
+// price stays at least one dollar above the price, also when the floored ask
+// lands on the floored price.
+struct SplitPricesCase {
+    const char* name;
+    std::int64_t price, ask;
+    float b, ratio_draw;
+    std::int64_t price_after, ask_after;
+};
+
+const SplitPricesCase SplitPricesCases[] = {
+    {"split_ask_lands_on_price", 830, 833, B(96), Draw_for(5, 2, 5), 166, 167},
+    {"split_ask_stays_above", 1200, 1210, B(95), Draw_for(4, 4, 6), 300, 302},
+    {"reversed_split", 25, 26, B(100), Draw_for(2, 2, 4), 50, 52},
+};
+
+class SplitPrices : public StockMarket, public ::testing::WithParamInterface<SplitPricesCase> {};
+
+TEST_P(SplitPrices, KeepTheAskAboveThePrice) {
+    const SplitPricesCase& k = GetParam();
+    Set_price(9, k.price);
+    g.AskPrice[9] = Dollars(k.ask);
+    random.push(k.b);
+    random.push(k.ratio_draw);
+    Split_share_price(engine, 9);
+    EXPECT_EQ(random.remaining(), 0u);
+    EXPECT_EQ(g.SharePrice[9], Dollars(k.price_after));
+    EXPECT_EQ(g.AskPrice[9], Dollars(k.ask_after));
+    EXPECT_EQ(g.PriceLow[9], Dollars(k.price_after));
+    EXPECT_EQ(g.PriceHigh[9], Dollars(k.ask_after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitPrices, ::testing::ValuesIn(SplitPricesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A split and bad news in one move: the news is reckoned on the price before
+// the split, so after it the move would take the price below 1 and is
+// cancelled; the split's prices stand, the ask still a dollar above.
+struct SplitAndNewsCase {
+    const char* name;
+    std::int64_t price, ask;
+    float b, ratio_draw;
+    bool black_monday;
+    std::int64_t price_after, ask_after;
+};
+
+const SplitAndNewsCase SplitAndNewsCases[] = {
+    {"split_then_bad_news", 830, 833, B(96), Draw_for(5, 2, 5), false, 166, 167},
+    {"split_black_monday_and_bad_news", 694, 695, B(100), Draw_for(3, 2, 4), true, 231, 232},
+};
+
+class SplitAndNews : public StockMarket, public ::testing::WithParamInterface<SplitAndNewsCase> {};
+
+TEST_P(SplitAndNews, CancelledMoveKeepsTheAskAboveThePrice) {
+    const SplitAndNewsCase& k = GetParam();
+    Set_price(16, k.price);
+    g.AskPrice[16] = Dollars(k.ask);
+    g.PendingNews[1] = NewsEvent{16, -100, 100, 1, "", "Co16 collapses."};
+    MoveScript m{.news = {0.0f}};
+    if (k.black_monday) {
+        g.NetWorth[1] = Dollars(600'000'000'000'000);
+        m.black_monday = {0.9f};
+    }
+    m.companies[16] = CompanyDraws{.b = k.b, .split_ratio = k.ratio_draw};
+    Run(m);
+    EXPECT_EQ(g.PriceChange[16], Money());  // cancelled
+    EXPECT_EQ(g.SharePrice[16], Dollars(k.price_after));
+    EXPECT_EQ(g.AskPrice[16], Dollars(k.ask_after));
+    EXPECT_EQ(g.PriceHistory[Slot][16], static_cast<float>(k.price_after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitAndNews, ::testing::ValuesIn(SplitAndNewsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Dividends
@@ -625,6 +700,7 @@ struct ApplyCase {
     std::int64_t change;
     std::vector<float> draws;  // r, then the sign draw
     std::int64_t price, ask, high;
+    std::int64_t ask_before = 101;
 };
 
 const ApplyCase ApplyCases[] = {
@@ -636,6 +712,10 @@ const ApplyCase ApplyCases[] = {
     {"fall_to_one", -99, {0.9f, 0.7f}, 1, 2, 101},
     {"below_one_is_cancelled", -100, {}, 100, 101, 101},
     {"big_rise", 1000, {0.5f, 0.3f}, 1100, 1104, 1104},  // s = Int(3.5) = 3
+    // 103 + 1000 - 3 lands on the price, not below it: one dollar above.
+    {"wide_spread_negated_lands_on_price", 1000, {0.5f, 0.7f}, 1100, 1101, 1101, 103},
+    // 101 + 1000 - 3 is below the price: the price plus |s|.
+    {"big_rise_negated_below_price", 1000, {0.5f, 0.7f}, 1100, 1103, 1103},
 };
 
 class ApplyPriceChange : public StockMarket, public ::testing::WithParamInterface<ApplyCase> {};
@@ -643,7 +723,7 @@ class ApplyPriceChange : public StockMarket, public ::testing::WithParamInterfac
 TEST_P(ApplyPriceChange, MovesOneCompanyAndRevaluesHoldings) {
     const ApplyCase& k = GetParam();
     Set_price(12, 100);
-    g.PriceHigh[12] = Money(101);
+    g.AskPrice[12] = g.PriceHigh[12] = Dollars(k.ask_before);
     g.PriceChange[12] = Dollars(k.change);
     g.SharesHeld[1][12] = Money(10);
     g.SharesHeld[1][3] = Money(5);   // 46

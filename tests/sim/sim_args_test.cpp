@@ -99,6 +99,10 @@ TEST(SimPlayOptions, RefusesBadNumbersAndOptionsThatDoNotBelongTogether) {
         {{"--max-turns", "-1"}, "--max-turns needs a number 0..1000000000"},
         {{"--max-turns", "--json"}, "--max-turns needs a number"},
         {{"--company", ""}, "--company needs a file name"},
+        {{"--jobs", "0"}, "--jobs needs a number 1..256"},
+        {{"--jobs", "257"}, "--jobs needs a number 1..256"},
+        {{"--jobs"}, "--jobs needs a value"},
+        {{"--check=turns"}, "unknown option '--check=turns'"},
         {{"--frob"}, "unknown option '--frob'"},
         {{"--frob", "1"}, "unknown option '--frob'"},
         {{"--seats", "A:person,B:computer"}, "is a person"},
@@ -129,6 +133,8 @@ TEST(SimPlayOptions, DefaultsAreTheDialogsStartValues) {
     EXPECT_EQ(o.type, 1);
     EXPECT_EQ(o.seconds_per_turn, 5);
     EXPECT_EQ(o.max_turns, DefaultMaxTurns);
+    EXPECT_FALSE(o.check || o.check_full);
+    EXPECT_EQ(o.jobs, 0);  // one per processor
     EXPECT_EQ(Parse({"--type", "2"}).options.target, "10000000000");
     EXPECT_EQ(Parse({"--type", "3"}).options.minutes, "60");
 }
@@ -147,7 +153,7 @@ TEST(SimPlayOptions, ReadsEveryOptionAtItsBounds) {
     const PlayOptionsParse parsed =
         Parse({"--seed", "9223372036854775807", "--games", "1000000", "--seats", "A:computer,B:computer:5",
                "--type", "4", "--seconds-per-turn", "3600", "--max-turns", "0", "--company", "city.txt",
-               "--save-dir", "out", "--check", "--json", "--verbose"});
+               "--save-dir", "out", "--check", "--json", "--verbose", "--jobs", "256"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const PlayOptions& o = parsed.options;
     EXPECT_EQ(o.seed, 9223372036854775807u);
@@ -160,6 +166,11 @@ TEST(SimPlayOptions, ReadsEveryOptionAtItsBounds) {
     EXPECT_EQ(o.company, "city.txt");
     EXPECT_EQ(o.save_dir, "out");
     EXPECT_TRUE(o.check && o.json && o.verbose);
+    EXPECT_FALSE(o.check_full);
+    EXPECT_EQ(o.jobs, 256);
+    const PlayOptions full = Parse({"--check=full", "--jobs", "1"}).options;
+    EXPECT_TRUE(full.check && full.check_full);
+    EXPECT_EQ(full.jobs, 1);
     // A round trip: a loaded game saved again without a turn.
     EXPECT_TRUE(Parse({"--load", "a.sav", "--max-turns", "0", "--save", "b.sav"}).ok());
 }

@@ -200,6 +200,21 @@ TEST_F(SimGame, CheckNamesTheFirstBrokenInvariant) {
     EXPECT_EQ(played.violation.substr(23), Check_invariants(e.game));
 }
 
+// Games in which a split and bad news in one turn once left a company's ask
+// price on its price: seed, seats, game type and the turn it happened in.
+TEST_F(SimGame, GamesWithASplitAndBadNewsInOneTurnKeepTheirInvariants) {
+    struct Case {
+        std::uint64_t seed;
+        int seats, type;
+        std::int64_t turns;
+    };
+    for (const Case& k : {Case{5940, 4, 1, 303}, Case{30145, 4, 4, 1789}}) {
+        const PlayOutcome played = Play(k.seed, k.seats, k.turns, k.type);
+        EXPECT_EQ(played.violation, "") << "seed " << k.seed;
+        EXPECT_EQ(played.result.turns, k.turns) << "seed " << k.seed;
+    }
+}
+
 TEST_F(SimGame, APersonAtTheTableIsNamedAndNotPlayed) {
     Engine& e = Fresh(9);
     ASSERT_EQ(Set_up_new_game(e, city, NewGame{}), "");

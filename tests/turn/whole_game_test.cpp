@@ -161,12 +161,65 @@ TEST_F(Invariants, EachBrokenInvariantIsNamed) {
          }},
         {"seat 4: out of the game but holds shares of company 5", [](Game& g) { g.SharesHeld[4][5] = Money(1); }},
     };
+    InvariantChecker checker;  // checks every state the full check sees, in turn
     for (const Case& c : cases) {
         const Game kept = g;
         c.corrupt(g);
         EXPECT_EQ(Check_invariants(g).rfind(c.broken, 0), 0u) << "expected \"" << c.broken << "\", got \""
                                                              << Check_invariants(g) << "\"";
+        EXPECT_EQ(checker.Check(g), Check_invariants(g));
         g = kept;
+        EXPECT_EQ(checker.Check(g), "");
+    }
+}
+
+// The checker that recounts only the loans a turn changed finds every
+// mismatch of the bond grid and the seats' Bonds the full walk finds, with the
+// same message, after any number of earlier checks.
+TEST_F(Invariants, IncrementalCheckFindsWhatTheFullCheckFinds) {
+    // Seat 1 holds three bonds of loan 3, seat 2 two of loan 50.
+    auto give = [this](int seat, int loan, int series) {
+        g.BondOwner[loan][series] = static_cast<std::uint8_t>(seat);
+        g.Bonds[seat] += Money(1);
+        g.NetWorth[seat] += Money(1'000'000);
+    };
+    InvariantChecker checker;
+    ASSERT_EQ(checker.Check(g), "");
+    for (int series : {0, 1, 999}) give(1, 3, series);
+    for (int series : {10, 11}) give(2, 50, series);
+    ASSERT_EQ(Check_invariants(g), "");
+    ASSERT_EQ(checker.Check(g), "");
+
+    struct Case {
+        const char* broken;  // the start of the message; "" for a state that keeps them
+        void (*corrupt)(Game&);
+    } cases[] = {
+        {"seat 2: Bonds 2 but it holds 3 bonds", [](Game& g) { g.BondOwner[3][500] = 2; }},
+        {"seat 1: Bonds 3 but it holds 2 bonds", [](Game& g) { g.BondOwner[3][999] = 0; }},
+        {"seat 1: Bonds 3 but it holds 2 bonds", [](Game& g) { g.BondOwner[3][1] = 2; }},  // moved to seat 2
+        {"seat 2: Bonds 2 but it holds 0 bonds", [](Game& g) { g.BondOwner[50].fill(0); }},
+        {"seat 1: Bonds 4 but it holds 3 bonds", [](Game& g) {
+             g.Bonds[1] += Money(1);
+             g.NetWorth[1] += Money(1'000'000);
+         }},
+        {"seat 4: out of the game but holds bonds", [](Game& g) { g.BondOwner[99][0] = 4; }},
+        {"", [](Game& g) { g.BondOwner[7][7] = 9; }},  // no seat's: neither check counts it
+        {"", [](Game& g) {                              // a bond sold back to the bank, booked
+             g.BondOwner[50][11] = 0;
+             g.Bonds[2] -= Money(1);
+             g.NetWorth[2] -= Money(1'000'000);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.broken);
+        const Game kept = g;
+        c.corrupt(g);
+        const std::string full = Check_invariants(g);
+        EXPECT_EQ(full.rfind(c.broken, 0), 0u) << full;
+        EXPECT_EQ(full.empty(), *c.broken == '\0') << full;
+        EXPECT_EQ(checker.Check(g), full);
+        g = kept;
+        EXPECT_EQ(checker.Check(g), "");
     }
 }
 
