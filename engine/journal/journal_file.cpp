@@ -22,6 +22,17 @@ void Append_int(std::string& out, std::int64_t v) {
     out.append(buf, r.ptr);
 }
 
+// `digits` lower-case hexadecimal digits of v.
+void Append_hex(std::string& out, std::uint64_t v, int digits) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    char buf[16];
+    for (int i = digits - 1; i >= 0; --i) {
+        buf[i] = Hex[v & 15];
+        v >>= 4;
+    }
+    out.append(buf, static_cast<std::size_t>(digits));
+}
+
 void Append_sync(std::string& out, SyncPoint at) {
     Append_int(out, at.turn);
     out.push_back('.');
@@ -353,7 +364,7 @@ void JournalWriter::Start_block(const StartBlock& block, const Game& g, const Ru
     text_ += "\nrandom";
     for (std::uint64_t word : block.random) {
         text_ += ' ';
-        text_ += Hex64(word);
+        Append_hex(text_, word, 16);
     }
     text_ += "\ndisplay ";
     text_ += block.large_layout ? '1' : '0';
@@ -401,17 +412,28 @@ bool JournalWriter::Join_clock() {
 }
 
 void JournalWriter::Signature(SyncPoint at, const StateSignature& signature, std::uint64_t value) {
+    static constexpr char Hex[] = "0123456789abcdef";
     text_ += "S ";
     Append_sync(text_, at);
     text_ += ' ';
-    text_ += Hex64(value);
+    Append_hex(text_, value, 16);
+    // The items' digests, written into one buffer: " 12=0a1b2c3d" at most 12 characters each.
+    char line[StateItemCount * 12 + 1];
+    std::size_t n = 0;
     for (int item : signature.changed()) {
-        text_ += ' ';
-        Append_int(text_, item);
-        text_ += '=';
-        text_ += Short_digest(signature.digests()[static_cast<std::size_t>(item)]);
+        line[n++] = ' ';
+        if (item >= 10) line[n++] = static_cast<char>('0' + item / 10);
+        line[n++] = static_cast<char>('0' + item % 10);
+        line[n++] = '=';
+        std::uint64_t d = signature.digests()[static_cast<std::size_t>(item)];
+        for (int i = 7; i >= 0; --i) {
+            line[n + static_cast<std::size_t>(i)] = Hex[d & 15];
+            d >>= 4;
+        }
+        n += 8;
     }
-    text_ += '\n';
+    line[n++] = '\n';
+    text_.append(line, n);
     clock_line_ = std::string::npos;
 }
 
@@ -419,7 +441,7 @@ void JournalWriter::Saved(SyncPoint at, std::uint64_t hash) {
     text_ += "G ";
     Append_sync(text_, at);
     text_ += ' ';
-    text_ += Hex64(hash);
+    Append_hex(text_, hash, 16);
     text_ += '\n';
     clock_line_ = std::string::npos;
 }

@@ -73,6 +73,19 @@ BondDesk Bond_desk_of(const Game& g, const Input& in) {
 
 }  // namespace
 
+Input Bond_deal_input(const Game& g, const BondDesk& desk) {
+    Input in{desk.seat, desk.tab == BondTab::Sell ? InputKind::Sell_bonds : InputKind::Buy_bonds, {desk.chosen_loan_index}, {}};
+    if (desk.tab == BondTab::Sell) {
+        const std::vector<int> own = Own_series_of_loan(g, desk.seat, desk.chosen_loan_index);
+        for (std::size_t i = 0; i < own.size(); ++i)
+            if (desk.series_chosen[i] == 1) in.numbers.push_back(own[i]);
+    } else {
+        for (int s = 0; s < BondSeries; ++s)
+            if (desk.series_chosen[static_cast<std::size_t>(s)] == 1) in.numbers.push_back(s);
+    }
+    return in;
+}
+
 InputResult Apply_rule(Engine& e, const Input& in) {
     InputResult r;
     const int seat = in.seat;
@@ -191,17 +204,17 @@ public:
     void Show_top_movers() override { t_.Show_top_movers(); }
     void Show_indicator_change(const IndicatorChange& c) override { t_.Show_indicator_change(c); }
     void Refresh_market_panel() override { t_.Refresh_market_panel(); }
-    void Show_rent_visit(const RentVisit& v) override { t_.Show_rent_visit(v); }
+    void Show_rent_visit(const RentVisit& v) override { t_.Show_rent_visit(Shown(v)); }
     void Redraw_site_owner(int company) override { t_.Redraw_site_owner(company); }
     void Redraw_site_buildings(int company) override { t_.Redraw_site_buildings(company); }
-    void Show_chance_card(const ChanceCard& c) override { t_.Show_chance_card(c); }
-    void Show_water_bill(const UtilityBill& b) override { t_.Show_water_bill(b); }
-    void Show_power_bill(const UtilityBill& b) override { t_.Show_power_bill(b); }
-    void Show_vacation(const VacationTrip& v) override { t_.Show_vacation(v); }
-    void Show_bond_drawing(const BondDrawing& d) override { t_.Show_bond_drawing(d); }
-    void Show_mayor_election(const MayorElection& m) override { t_.Show_mayor_election(m); }
+    void Show_chance_card(const ChanceCard& c) override { t_.Show_chance_card(Shown(c)); }
+    void Show_water_bill(const UtilityBill& b) override { t_.Show_water_bill(Shown(b)); }
+    void Show_power_bill(const UtilityBill& b) override { t_.Show_power_bill(Shown(b)); }
+    void Show_vacation(const VacationTrip& v) override { t_.Show_vacation(Shown(v)); }
+    void Show_bond_drawing(const BondDrawing& d) override { t_.Show_bond_drawing(Shown(d)); }
+    void Show_mayor_election(const MayorElection& m) override { t_.Show_mayor_election(Shown(m)); }
     void Show_mayor_hat(int seat) override { t_.Show_mayor_hat(seat); }
-    void Show_robbery(const RobberyNotice& r) override { t_.Show_robbery(r); }
+    void Show_robbery(const RobberyNotice& r) override { t_.Show_robbery(Shown(r)); }
     void Show_salary(int seat, const std::string& figure) override { t_.Show_salary(seat, figure); }
     void Play_car_race(const CarRacePlayback& race) override { t_.Play_car_race(race); }
     void Dice21_cup(const Dice21Throw& t) override { t_.Dice21_cup(t); }
@@ -411,6 +424,14 @@ public:
 private:
     int Seat() const { return s_.e_.game.CurrentPlayer; }
 
+    // A replayed window presses its own OK, as it does for a computer seat.
+    template <class Notice>
+    Notice Shown(const Notice& notice) const {
+        Notice shown = notice;
+        if (s_.replay_) shown.computer = true;
+        return shown;
+    }
+
     static CarRaceBets Bets_of(const Input& in) {
         CarRaceBets bets;
         for (int seat = 1; seat <= Seats; ++seat) {
@@ -540,6 +561,12 @@ InputResult Session::Apply(const Input& in) {
         held.queued = true;
         return held;
     }
+    // What was held during the last turn comes first, in its order.
+    if (busy_ == 0) Drain_held();
+    if (ended_) {
+        refused.text = "the game has ended";
+        return refused;
+    }
     return Take(in);
 }
 
@@ -567,10 +594,7 @@ InputResult Session::Take(const Input& in) {
     --busy_;
     if (turn) Turn_signature();
     if (applied) applied(in, r);
-    if (busy_ == 0) {
-        Drain_held();
-        if (after_input) after_input();
-    }
+    if (busy_ == 0 && after_input) after_input();
     return r;
 }
 
@@ -776,6 +800,18 @@ void Session::Close_journal() {
 }
 
 // ---- a journal played again ----
+
+void Session::Restart() {
+    if (!replay_ || busy_ > 0) return;
+    next_ = 0;
+    at_ = {};
+    ended_ = false;
+    error_ = {};
+    gap_.clear();
+    turns_checked_ = 0;
+    held_.clear();
+    Load_start(replay_->start);
+}
 
 bool Session::done() const { return !replay_ || next_ >= replay_->records.size(); }
 

@@ -15,8 +15,9 @@
 // window), takes it at the journal's current point and, in a game played now,
 // writes it to the journal; replaying, it checks the point instead. The clock
 // and a request to quit may come while an input is being applied (a window
-// event during a turn's waits): they are held and applied, in order, when it
-// has ended, so every machine takes them at the same point. After every turn
+// event during a turn's waits): they are held, and applied in order before
+// the next input the door takes once that one has ended (the clock's next
+// tick, the quit timer's question), each written where it is applied. After every turn
 // the state signature is taken: written to the journal, or checked against it.
 // Without a Session, Apply_input applies the rule at once.
 //
@@ -34,6 +35,7 @@
 
 #include "computer/driver.h"
 #include "core/money.h"
+#include "desks/bonds.h"
 #include "desks/companies.h"
 #include "desks/stock_trade.h"
 #include "journal/journal_file.h"
@@ -65,6 +67,10 @@ struct InputResult {
 // followed by the random source's state (five 8-byte words), so a replay that
 // drew differently parts from the journal at once.
 std::uint64_t Journal_signature(const StateSignature& signature, const Xoshiro256::State& random);
+
+// The input of the bonds desk's buy or sell button for the desk as it stands:
+// its seat, its chosen loan and the series ticked (by series, whichever tab).
+Input Bond_deal_input(const Game& g, const BondDesk& desk);
 
 // The door: applies `in` through the engine's session, or at once without one.
 InputResult Apply_input(Engine& e, const Input& in);
@@ -129,6 +135,10 @@ public:
     const std::string& journal_text() const { return writer_.text(); }
 
     // ---- a journal played again ----
+    // Sets the engine to the journal's start again, as the constructor did
+    // (a window that prepared its board over the start state may have
+    // touched its turn flags).
+    void Restart();
     // Plays the next line of the journal; false when the journal is done or
     // the replay stopped (error()).
     bool Step();

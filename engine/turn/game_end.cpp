@@ -1,5 +1,7 @@
 #include "turn/game_end.h"
 
+#include <algorithm>
+
 #include "core/format.h"
 #include "engine.h"
 #include "market/bankruptcy.h"
@@ -54,10 +56,17 @@ void End_game(Engine& e) {
     e.game.AwaitingTurn = false;
 }
 
-std::string Clock_label(const Game& g) {
-    if (g.TimeUp || (g.TimeLeftMinutes <= 0 && g.TimeLeftSeconds <= 0)) return "00:00";
-    const int minutes = g.TimeLeftMinutes, hours = minutes / 60;
-    const std::string rest = Format(minutes % 60, "00") + ":" + Format(static_cast<int>(g.TimeLeftSeconds), "00");
+std::string Clock_label(const Game& g) { return Clock_label_after(g, 0); }
+
+std::string Clock_label_after(const Game& g, int ticks) {
+    int minutes = g.TimeLeftMinutes, seconds = g.TimeLeftSeconds - std::max(ticks, 0);
+    while (seconds < 0 && minutes > 0) {
+        seconds += 60;
+        --minutes;
+    }
+    if (g.TimeUp || seconds < 0 || (minutes <= 0 && seconds <= 0)) return "00:00";
+    const int hours = minutes / 60;
+    const std::string rest = Format(minutes % 60, "00") + ":" + Format(seconds, "00");
     return hours > 0 ? Format(hours, "##") + ":" + rest : rest;
 }
 

@@ -48,6 +48,9 @@ void End_game(Engine& e);
 // The clock label of the time left: "h:mm:ss" from one hour on ("1:15:00"
 // for 75 minutes), else "mm:ss" ("09:59"); "00:00" once the time is up.
 std::string Clock_label(const Game& g);
+// The label after `ticks` more ticks of the clock: what it shows while ticks
+// wait for a running turn to end (journal/session.h).
+std::string Clock_label_after(const Game& g, int ticks);
 
 // One tick of the clock of a type-3 game: TimeLeftSeconds − 1 (below 0 it
 // becomes 59 and TimeLeftMinutes − 1). When no time is left, or TimeUp was

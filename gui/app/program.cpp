@@ -5,15 +5,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
 #include <QUrl>
 #include <chrono>
 
+#include "app/game_journal.h"
 #include "app/qt_table.h"
+#include "app/replay_watch.h"
 #include "app/turn_flow.h"
 #include "board/board_picture.h"
 #include "board/board_window.h"
 #include "board/quit_dialog.h"
 #include "desks/desk_clicks.h"
+#include "journal/session.h"
 #include "desks/stock_desk_window.h"
 #include "market/warm_up.h"
 #include "menu/credits_window.h"
@@ -60,7 +64,8 @@ Program::Program(Config config) : config_(std::move(config)) {
     settings_ = std::make_unique<QtSettingsStore>(config_.settings_file);
     facts_ = Read_facts(config_.screen, config_.sound_device);
     sounds_ = std::make_unique<SoundPlayer>(facts_.sound_device);
-    random_ = std::make_unique<SeededRandom>(config_.seed ? *config_.seed : Clock_seed());
+    seed_ = config_.seed ? *config_.seed : Clock_seed();
+    random_ = std::make_unique<SeededRandom>(seed_);
     table_ = std::make_unique<QtTable>(*this);
     engine_ = std::make_unique<Engine>(*random_, *table_);
     engine_->data_dir = Path_of(data_dir_);
@@ -74,9 +79,12 @@ Program::Program(Config config) : config_(std::move(config)) {
     };
     services_->owner = [this] { return Owner(); };
     files_ = std::make_unique<GameFiles>(*this);
+    journal_ = std::make_unique<GameJournal>(*this);
 }
 
 Program::~Program() {
+    watch_.reset();
+    journal_.reset();  // puts the engine's table back before the windows go
     engine_->log.on_change = nullptr;
     menu_.reset();
     turns_.reset();
@@ -109,6 +117,9 @@ void Program::Start() {
 }
 
 void Program::Prepare_new_game() {
+    // A game's random source is seeded once, as the game is set up (a run
+    // with a seed of its own keeps its sequence, so it replays).
+    if (!config_.seed) random_->seed(seed_ = Clock_seed());
     Reset_game(*engine_);
     Read_company_file(*engine_);
     Market_warm_up(*engine_);
@@ -123,6 +134,7 @@ void Program::Write_options() {
 void Program::End_program() {
     if (ended_) return;
     ended_ = true;
+    journal_->End();
     table_->Close_windows(true);
     if (board_) {
         board_->Stop_timers();
@@ -169,9 +181,13 @@ void Program::Show_board(bool opened) {
     board_->setFocus();
     if (menu_) menu_->hide();
     fresh_ = false;
+    services_->quit_asked = false;
+    // The game's journal begins with the board ready for its first input.
+    if (!services_->watching) journal_->Begin(seed_, opened ? QString::fromStdString(g.GamePath) : QString());
 }
 
 void Program::Back_to_menu() {
+    journal_->End();
     if (board_) {
         board_->Stop_timers();
         board_->hide();
@@ -196,6 +212,7 @@ void Program::Board_new_game() {
         board_->Restore_timers(running);  // the command is abandoned, the game goes on
         return;
     }
+    journal_->End();
     Prepare_new_game();
     board_->hide();
     menu_->show();
@@ -257,6 +274,53 @@ void Program::Save_game_as() {
 }
 
 bool Program::Save_for_quit() { return files_->Save() == GameFiles::Outcome::Failed; }
+
+// ---- replays ----
+
+void Program::Watch_replay() {
+    if (watch_) return;
+    Game& g = engine_->game;
+    const bool playing = board_ && board_->isVisible();
+    // Not while a turn is being played (a computer's turn leaves TurnRunning
+    // set between turns: the door knows whether one runs).
+    if (playing && engine_->session && engine_->session->busy()) return;
+    BoardWindow::Timers running{};
+    if (playing) {
+        QuitDialog ask(*services_, CloseDialogKind::BeforeNewGame, board_.get());
+        ask.Place(nullptr, 20);
+        ask.exec();
+        const BeforeNewGame answer = Before_new_game(g);
+        if (answer == BeforeNewGame::Cancel) return;
+        running = board_->Stop_timers();
+        if (answer == BeforeNewGame::SaveFirst && files_->Save() == GameFiles::Outcome::Failed) {
+            board_->Restore_timers(running);
+            return;
+        }
+    }
+    const QString chosen = files_->choose_journal(Owner(), journal_->Folder());
+    services_->Sound(106);
+    Journal journal;
+    const JournalRead read = chosen.isEmpty() ? JournalRead{false, {}, 0} : Read_journal_file(Path_of(chosen), journal);
+    if (!read) {
+        if (!chosen.isEmpty())
+            Show_message(*engine_, "The replay cannot be watched:\n" + read.message);
+        if (playing) board_->Restore_timers(running);
+        return;
+    }
+    journal_->End();
+    watch_ = std::make_unique<ReplayWatch>(*this, std::move(journal));
+}
+
+void Program::End_watch() {
+    // Called from the watch's own window: it goes once that call has returned.
+    QTimer::singleShot(0, this, [this] {
+        if (!watch_) return;
+        watch_outcome_ = watch_->outcome();
+        watch_.reset();
+        Prepare_new_game();
+        Back_to_menu();
+    });
+}
 
 // ---- the small windows ----
 

@@ -31,6 +31,8 @@ class QtTable;
 class MainMenu;
 class BoardWindow;
 class GameFiles;
+class GameJournal;
+class ReplayWatch;
 class TurnFlow;
 
 // How a program run starts (tests change it).
@@ -46,8 +48,11 @@ struct ProgramConfig {
     // The screen size to assume instead of the real one.
     std::optional<QSize> screen;
     // A seed for the game's random source, so a run replays (tests); unset:
-    // seeded from the clock.
+    // each new game seeds it from the clock.
     std::optional<std::uint64_t> seed;
+    // The folder of the journals of untitled and contest games; empty: the
+    // player's data folder (GameJournal).
+    QString journal_folder;
 };
 
 class Program : public QObject {
@@ -75,6 +80,12 @@ public:
     // The turns on the board (its buttons, keys and computer timer).
     TurnFlow* turns() const { return turns_.get(); }
     GameFiles& files() { return *files_; }
+    // The journal of the game on the board.
+    GameJournal& journal() { return *journal_; }
+    // The game's random source, and what it was last seeded with.
+    SeededRandom& random() { return *random_; }
+    std::uint64_t seed() const { return seed_; }
+    const Config& config() const { return config_; }
     const StartupFacts& facts() const { return facts_; }
     bool sound_device() const { return facts_.sound_device; }
     QString data_dir() const { return data_dir_; }
@@ -96,8 +107,17 @@ public:
     void Save_game_as();
     // The quit dialog's Save: true when writing the file failed.
     bool Save_for_quit();
-    // Shows the board for the game in the state (after setup or open).
+    // Shows the board for the game in the state (after setup or open); its
+    // journal begins (not while a replay is watched).
     void Show_board(bool opened);
+    // File → Watch replay...: asks as the open command does, chooses a
+    // journal and plays it on the board (ReplayWatch).
+    void Watch_replay();
+    // Ends the watching of a replay: the main menu with a fresh game.
+    void End_watch();
+    ReplayWatch* watch() const { return watch_.get(); }
+    // How the last watched replay ended (ReplayWatch::outcome).
+    const std::string& watch_outcome() const { return watch_outcome_; }
     // The game has ended: the main menu shows and the board window closes.
     void Back_to_menu();
 
@@ -122,6 +142,10 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<GameFiles> files_;
+    std::unique_ptr<GameJournal> journal_;
+    std::unique_ptr<ReplayWatch> watch_;
+    std::string watch_outcome_;
+    std::uint64_t seed_ = 0;
     std::unique_ptr<BoardWindow> board_;
     std::unique_ptr<TurnFlow> turns_;
     std::unique_ptr<MainMenu> menu_;

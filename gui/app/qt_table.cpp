@@ -1,6 +1,7 @@
 #include "app/qt_table.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -19,6 +20,12 @@
 
 namespace vm::gui {
 
+int QtTable::Exec(QDialog& dialog) {
+    if (program_.services().watching)
+        QTimer::singleShot(Scaled_ms(WatchCloseMs), &dialog, [&dialog] { dialog.accept(); });
+    return dialog.exec();
+}
+
 void QtTable::Pump_events() {
     // Nested pumping from inside a pump is left out: one level lets the
     // windows paint and answer, deeper levels only grow the stack.
@@ -35,7 +42,7 @@ void QtTable::Show_message(const std::string& text, const std::string& title) {
 void QtTable::Show_dividend(const DividendNotice& notice) {
     DividendDialog d(program_.services(), notice, program_.Owner());
     d.Place(program_.services().board_area());
-    d.exec();
+    Exec(d);
 }
 
 void QtTable::Show_player_money() {
@@ -74,7 +81,7 @@ void QtTable::Play_sound(int number) { program_.sounds().Play(number); }
 
 void QtTable::Wait(int milliseconds) {
     const int scaled = Scaled_ms(milliseconds);
-    if (scaled <= 0 || program_.engine().game.QuitRequested) return;
+    if (scaled <= 0 || program_.engine().game.QuitRequested || program_.services().quit_asked) return;
     QEventLoop loop;
     waits_.push_back(&loop);
     QTimer::singleShot(scaled, Qt::PreciseTimer, &loop, &QEventLoop::quit);
@@ -98,7 +105,7 @@ void QtTable::Animate_dice_cup(const DiceCup& cup) {
     int interval = CupFirstInterval;
     while (interval >= 0) {
         Wait(interval);
-        interval = animation.Tick(g.QuitRequested);
+        interval = animation.Tick(g.QuitRequested || program_.services().quit_asked);
         board->Show_dice_cup(animation.picture());
     }
 }
@@ -136,6 +143,11 @@ void QtTable::Turn_finished(int next_seat) {
 void QtTable::Hand_over(int, HandOver kind) {
     auto* b = program_.board();
     if (!b) return;
+    if (program_.services().watching) {
+        // A replay plays itself: no button and no timer of the board acts.
+        b->Set_board_enabled(false);
+        return;
+    }
     b->Set_board_enabled(kind == HandOver::Person);
     if (kind == HandOver::Computer) b->Start_computer_timer();
     // A seat held at a timed game's time-up: a timer still pending from
@@ -154,7 +166,7 @@ void QtTable::Show_clock(const ClockDisplay& clock) {
 void QtTable::Show_hall_of_fame(const HallOfFameList& list) {
     HallOfFameWindow w(program_.services(), list, program_.Owner());
     w.Place(nullptr, 20);
-    w.exec();
+    Exec(w);
 }
 
 void QtTable::End_game() { program_.Back_to_menu(); }

@@ -14,6 +14,7 @@
 
 #include "table.h"
 
+class QDialog;
 class QEventLoop;
 
 namespace vm::gui {
@@ -79,6 +80,10 @@ public:
     void Play_car_race(const CarRacePlayback& race) override;
     bool Dice21_decision(const Dice21View& view) override;
     void Dice21_cup(const Dice21Throw& t) override;
+    // Runs a modal window; while a replay is watched it closes by itself
+    // after WatchCloseMs at the latest (its own timers usually close it first).
+    static constexpr int WatchCloseMs = 6000;
+    int Exec(QDialog& dialog);
     // The car race and dice 21 windows while open (they span several calls).
     CarRaceDialog* car_race_dialog() const;
     Dice21Dialog* dice21_dialog() const;

@@ -23,7 +23,7 @@ template <class Dialog, class... Args>
 void Run_dialog(Program& program, Args&&... args) {
     Dialog d(program.services(), std::forward<Args>(args)..., program.Owner());
     d.Place(program.services().board_area());
-    d.exec();
+    program.table().Exec(d);
 }
 
 }  // namespace
@@ -64,7 +64,9 @@ CarRaceBets QtTable::Car_race_bets(const CarRaceBetsDialog& bets) {
 
 void QtTable::Play_car_race(const CarRacePlayback& race) {
     if (!car_race_) car_race_ = new CarRaceDialog(program_.services(), program_.Owner());
-    car_race_->Play(race);
+    CarRacePlayback shown = race;
+    shown.computer_only = race.computer_only || program_.services().watching;  // a replay's race closes by itself
+    car_race_->Play(shown);
     if (car_race_) delete car_race_.data();
 }
 

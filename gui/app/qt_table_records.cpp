@@ -36,9 +36,10 @@ WinnerAnswer QtTable::Show_winner(const WinnerNotice& notice) {
     WinnerAnswer answer = WinnerAnswer::End;
     {
         WinnerWindow w(program_.services(), notice, program_.Owner());
-        w.save_game = [this] { program_.files().Save_as(); };
+        // A replay watched saves nothing.
+        if (!program_.services().watching) w.save_game = [this] { program_.files().Save_as(); };
         w.Place(program_.services().board_area());
-        w.exec();
+        Exec(w);
         answer = w.answer();
     }
     QApplication::restoreOverrideCursor();
@@ -58,7 +59,7 @@ void QtTable::Show_report() {
         ReportWindow w(program_.services(), program_.Owner());
         w.setModal(true);
         w.Place(program_.services().board_area());
-        w.exec();
+        Exec(w);
     }
     QApplication::restoreOverrideCursor();
 }

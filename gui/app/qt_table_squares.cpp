@@ -16,38 +16,38 @@ namespace vm::gui {
 Table::SiteOfferAnswer QtTable::Offer_site(const SiteOffer& offer) {
     SiteOfferDialog d(program_.services(), offer, program_.Owner());
     d.Place(program_.services().board_area());
-    d.exec();
+    Exec(d);
     return d.answer();
 }
 
 void QtTable::Show_rent_visit(const RentVisit& visit) {
     RentDialog d(program_.services(), visit, program_.Owner());
     d.Place(program_.services().board_area());
-    d.exec();
+    Exec(d);
 }
 
 void QtTable::Show_chance_card(const ChanceCard& card) {
     ChanceDialog d(program_.services(), card, program_.Owner());
     d.Place(program_.services().board_area());
-    d.exec();
+    Exec(d);
 }
 
 void QtTable::Hold_court(const CourtHearing& hearing, const std::function<CourtVerdict(CourtPlea)>& judge) {
     CourtDialog d(program_.services(), hearing, judge, program_.Owner());
     d.Place(program_.services().board_area());
-    d.exec();
+    Exec(d);
 }
 
 void QtTable::Show_bond_drawing(const BondDrawing& drawing) {
     BondDrawingDialog d(program_.services(), drawing, program_.Owner());
     d.Place(program_.services().board_area());
-    d.exec();
+    Exec(d);
 }
 
 void QtTable::Show_insider_tip(const InsiderTip& tip, const std::function<void()>& computer_trade) {
     InsiderWindow w(program_.services(), tip, computer_trade, program_.Owner());
     w.Place(program_.services().board_area());
-    w.exec();
+    Exec(w);
 }
 
 }  // namespace vm::gui

@@ -16,6 +16,12 @@ struct Services {
     SoundPlayer& sounds;
     // The game is paused ("p"): message windows do not close by themselves.
     bool paused = false;
+    // The player asked to leave: the running turn's waits are cut short (the
+    // quit itself reaches the game when the turn has ended).
+    bool quit_asked = false;
+    // A replay is being watched (ReplayWatch): every dialog closes by itself
+    // and nothing is saved.
+    bool watching = false;
     // The board picture when the board window is shown (messages centre over
     // it), else nullptr.
     std::function<QWidget*()> board_area = [] { return static_cast<QWidget*>(nullptr); };

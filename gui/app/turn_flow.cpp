@@ -5,6 +5,7 @@
 #include "desks/desks.h"
 #include "computer/driver.h"
 #include "engine.h"
+#include "journal/session.h"
 #include "turn/turn.h"
 
 namespace vm::gui {
@@ -51,9 +52,9 @@ void TurnFlow::Press(int index) {
     Engine& e = program_.engine();
     if (index == 0) {
         ++depth_;
-        Play_turn(e);
+        const bool played = Apply_input(e, {e.game.CurrentPlayer, InputKind::Turn, {}, {}}).accepted;
         --depth_;
-        Played();
+        if (played) Played();
         return;
     }
     // The desks open only between turns; the engine clicks and refuses.
@@ -67,12 +68,15 @@ void TurnFlow::Computer_timer() {
         return;
     }
     if (!board_.isVisible()) return;
+    Engine& e = program_.engine();
     ++depth_;
-    const ComputerTurnEnd end = Computer_turn(program_.engine());
+    const InputResult r = Apply_input(e, {e.game.CurrentPlayer, InputKind::Computer_turn, {}, {}});
     --depth_;
     // A quit asked for first, a held seat at a timed game's time-up, or no
     // computer to play: no turn began.
-    if (end == ComputerTurnEnd::NoComputer || end == ComputerTurnEnd::Quit || end == ComputerTurnEnd::HeldAtTimeUp)
+    const ComputerTurnEnd end = r.computer;
+    if (!r.accepted || end == ComputerTurnEnd::NoComputer || end == ComputerTurnEnd::Quit ||
+        end == ComputerTurnEnd::HeldAtTimeUp)
         return;
     Played();
 }

@@ -1,10 +1,10 @@
 // The turns on the board: what the board's six picture buttons, its turn
 // keys and the computer player's timer (`Datorspelare`) do.
 //
-// Button 0 (and Space, Enter, "t", "r") plays the current person's whole
-// turn (Play_turn); buttons 1..5 ask the engine (Press_board_button: the
-// click, the refusals) and open the desk it allows. The timer plays the
-// computer seat's turn (Computer_turn). Only one turn runs at a time: a turn
+// Button 0 (and Space, Enter, "t", "r") sends the turn button's input to the
+// engine's door (the person's whole turn); buttons 1..5 ask the engine
+// (Press_board_button: the click, the refusals) and open the desk it allows.
+// The timer sends the computer seat's input (its turn). Only one turn runs at a time: a turn
 // keeps pumping window events in its waits and dialogs, so a second press or
 // an early timer must not start another one inside it.
 #pragma once

@@ -24,6 +24,7 @@
 #include "board/quit_dialog.h"
 #include "board/ticker.h"
 #include "core/format.h"
+#include "journal/session.h"
 #include "market/top_movers.h"
 #include "records/log_file.h"
 #include "state/new_game.h"
@@ -465,19 +466,28 @@ void BoardWindow::Start_computer_timer() { computer_timer_.start(); }
 void BoardWindow::Stop_computer_timer() { computer_timer_.stop(); }
 
 void BoardWindow::Clock_tick() {
-    const ClockDisplay shown = vm::Clock_tick(program_.engine());
-    if (isVisible()) Show_clock(shown);
+    Engine& e = program_.engine();
+    const InputResult r = Apply_input(e, {0, InputKind::Clock, {1}, {}});
+    if (!r.accepted || !isVisible()) return;
+    if (r.queued) {
+        // A turn runs: the tick is taken when it ends; the clock goes on meanwhile.
+        Show_clock(ClockDisplay{Clock_label_after(e.game, ++held_ticks_)});
+        return;
+    }
+    held_ticks_ = 0;
+    Show_clock(r.clock);
 }
 
 void BoardWindow::Quit_tick() {
     Engine& e = program_.engine();
-    if (!Quit_dialog_due(e)) return;
+    if (!Apply_input(e, {0, InputKind::Quit_dialog, {}, {}}).accepted) return;
     const Timers running = Stop_timers();
     QuitDialog dialog(program_.services(), CloseDialogKind::Quit, this);
     dialog.save_game = [this] { return program_.Save_for_quit(); };
     dialog.Place(nullptr, 20);
     dialog.exec();
-    const QuitResume resume = Quit_dialog_closed(e);
+    program_.services().quit_asked = false;
+    const QuitResume resume = Apply_input(e, {0, InputKind::Quit_closed, {}, {}}).quit_resume;
     if (resume == QuitResume::Exit) {
         program_.End_program();
         return;
@@ -495,8 +505,10 @@ void BoardWindow::Press_button(int index) {
 }
 
 void BoardWindow::Game_end() {
-    Request_quit(program_.engine());
+    // Taken at once between turns, else when the running turn has ended.
+    Apply_input(program_.engine(), {0, InputKind::Quit, {}, {}});
     // A running turn's waits end now, so it settles quickly.
+    program_.services().quit_asked = true;
     program_.table().Cut_waits();
     if (!quit_timer_.isActive()) quit_timer_.start();
 }
@@ -606,6 +618,7 @@ QMenu* BoardWindow::Build_menu(int index) {
     case 0: {
         command(menu, QStringLiteral("New..."), [this] { program_.Board_new_game(); });
         command(menu, QStringLiteral("Open..."), [this] { program_.Board_open_game(); });
+        command(menu, QStringLiteral("Watch replay..."), [this] { program_.Watch_replay(); });
         QAction* save = command(menu, QStringLiteral("Save"), [this] { program_.Save_game(); });
         save->setEnabled(!Is_contest_game(g));  // a contest game is never saved
         command(menu, QStringLiteral("Save as..."), [this] { program_.Save_game_as(); });

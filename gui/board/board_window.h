@@ -175,6 +175,7 @@ private:
 
     QTimer marking_timer_;   // Ani_Markering
     QTimer clock_timer_;     // Tid
+    int held_ticks_ = 0;     // ticks of the clock waiting for the running turn
     QTimer computer_timer_;  // Datorspelare
     QTimer quit_timer_;      // Timer_EndGame
     Marking marking_ = Marking::None;

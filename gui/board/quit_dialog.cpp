@@ -5,6 +5,7 @@
 #include <QRadialGradient>
 
 #include "app/services.h"
+#include "journal/session.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
 #include "ui/style.h"
@@ -59,11 +60,10 @@ void QuitDialog::Press(int index) {
         accept();
         return;
     }
-    const QuitButton button = index == 0 ? QuitButton::Save : index == 1 ? QuitButton::End : QuitButton::Cancel;
-    const QuitPress press = Quit_button(e, button);
+    const QuitPress press = Apply_input(e, {0, InputKind::Quit_button, {index}, {}}).quit_press;
     if (press.save) {
         const bool failed = save_game ? save_game() : true;
-        Quit_after_save(e, failed);
+        Apply_input(e, {0, InputKind::Quit_saved, {failed ? 1 : 0}, {}});
     }
     if (press.close) accept();
 }

@@ -7,6 +7,7 @@
 #include "app/services.h"
 #include "desks/number_field.h"
 #include "engine.h"
+#include "journal/session.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
 #include "ui/sound_player.h"
@@ -149,9 +150,10 @@ void BankWindow::Act() {
     Engine& e = services_.engine;
     const int seat = e.game.CurrentPlayer;
     const std::string field = amount_->text().toStdString();
-    const BankResult r = tab_ == Tab::Borrow ? Låna(e, seat, field) : Avbetala(e, seat, field);
-    if (!r.refusal.empty()) {
-        Show_message(e, r.refusal);
+    const InputResult r =
+        Apply_input(e, {seat, tab_ == Tab::Borrow ? InputKind::Borrow : InputKind::Amortize, {}, field});
+    if (!r.text.empty()) {
+        Show_message(e, r.text);
     } else if (tab_ == Tab::Amortize && r.done) {
         // The field proposes again what may be paid back now.
         reformatting_ = true;

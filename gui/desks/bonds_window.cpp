@@ -9,6 +9,7 @@
 
 #include "app/services.h"
 #include "engine.h"
+#include "journal/session.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
 #include "ui/sound_player.h"
@@ -228,14 +229,24 @@ void BondsWindow::Refresh() {
 }
 
 void BondsWindow::Buy() {
-    const std::string refusal = Köp_obligationer(services_.engine, desk_);
-    if (!refusal.empty()) Show_message(services_.engine, refusal);
+    const Input deal = Bond_deal_input(services_.engine.game, desk_);
+    if (deal.numbers.size() < 2) return;  // nothing ticked
+    const InputResult r = Apply_input(services_.engine, deal);
+    if (!r.text.empty()) {
+        Show_message(services_.engine, r.text);
+    } else if (r.accepted) {
+        // Bought: the ticks are emptied, the loan and the marker stay.
+        desk_.series_chosen = {};
+        desk_.chosen_count = 0;
+    }
     Refresh();
 }
 
 void BondsWindow::Sell() {
-    if (Sälj_obligationer(services_.engine, desk_) > 0) {
-        // The selling tab was laid out again: both lists from the top.
+    const Input deal = Bond_deal_input(services_.engine.game, desk_);
+    if (deal.numbers.size() >= 2 && Apply_input(services_.engine, deal).count > 0) {
+        // The selling tab is laid out again: both lists from the top.
+        Take_bond_tab(services_.engine.game, desk_, BondTab::Sell);
         Refresh();
         loans_->Refill(true);
         series_->Refill(true);

@@ -8,6 +8,7 @@
 #include "board/board_window.h"
 #include "core/format.h"
 #include "engine.h"
+#include "journal/session.h"
 #include "state/game.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
@@ -78,27 +79,27 @@ BuildingsDialog::BuildingsDialog(Program& program, int company, QWidget* parent)
     for (int k = 0; k < 3; ++k) {
         infra_buy_[static_cast<std::size_t>(k)] = make(QStringLiteral("Buy"), BuyX, k);
         QObject::connect(infra_buy_[static_cast<std::size_t>(k)], &QAbstractButton::clicked, this, [this, k] {
-            Act(Buy_infrastructure(program_.engine(), window_.seat, window_.company, k, &window_.tally));
+            Deal(InputKind::Buy_infrastructure, k);
         });
     }
     for (int r = 0; r < 4; ++r) {
         row_buy_[static_cast<std::size_t>(r)] = make(QStringLiteral("Buy"), BuyX, r);
         row_sell_[static_cast<std::size_t>(r)] = make(QStringLiteral("Sell"), SellX, r);
         QObject::connect(row_buy_[static_cast<std::size_t>(r)], &QAbstractButton::clicked, this, [this, r] {
-            Act(Buy_building(program_.engine(), window_.seat, window_.company, r, &window_.tally));
+            Deal(InputKind::Buy_building, r);
         });
         QObject::connect(row_sell_[static_cast<std::size_t>(r)], &QAbstractButton::clicked, this, [this, r] {
-            Act(Sell_building(program_.engine(), window_.seat, window_.company, r, &window_.tally));
+            Deal(InputKind::Sell_building, r);
         });
     }
     for (int l = 1; l <= 4; ++l) {
         level_buy_[static_cast<std::size_t>(l - 1)] = make(QStringLiteral("Buy"), BuyX, l - 1);
         level_sell_[static_cast<std::size_t>(l - 1)] = make(QStringLiteral("Sell"), SellX, l - 1);
         QObject::connect(level_buy_[static_cast<std::size_t>(l - 1)], &QAbstractButton::clicked, this, [this, l] {
-            Act(Buy_main_building(program_.engine(), window_.seat, window_.company, l, &window_.tally));
+            Deal(InputKind::Buy_main_building, l);
         });
         QObject::connect(level_sell_[static_cast<std::size_t>(l - 1)], &QAbstractButton::clicked, this, [this, l] {
-            Act(Sell_main_building(program_.engine(), window_.seat, window_.company, l, &window_.tally));
+            Deal(InputKind::Sell_main_building, l);
         });
     }
     close_ = new PictureButton(QStringLiteral("Close"), this);
@@ -141,6 +142,14 @@ void BuildingsDialog::Step(int step) {
     Select_buildings_company(program_.engine(), window_,
                              Step_owned_company(program_.engine().game, window_.seat, window_.company, step, tab_));
     Refresh();
+}
+
+void BuildingsDialog::Deal(InputKind kind, int which) {
+    const InputResult r = Apply_input(program_.engine(), {window_.seat, kind, {window_.company, which}, {}});
+    // The window's running figures take what this deal spent and sold.
+    Resume_next([&] { window_.tally.spent += r.spent; });
+    Resume_next([&] { window_.tally.sold += r.sold; });
+    Act(r.text);
 }
 
 void BuildingsDialog::Act(const std::string& refusal) {

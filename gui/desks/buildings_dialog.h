@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "journal/input.h"
 #include "squares/buildings.h"
 #include "ui/skinned_dialog.h"
 
@@ -56,6 +57,8 @@ private:
     void Refresh();
     void Step(int step);
     // Runs an operation of the engine; shows its refusal.
+    // A deal of the window through the door (the company and the kind, row or level `which`).
+    void Deal(InputKind kind, int which);
     void Act(const std::string& refusal);
     void Paint_rows(QPainter& p);
 

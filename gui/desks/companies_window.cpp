@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "desks/stock_trade.h"
 #include "engine.h"
+#include "journal/session.h"
 #include "squares/sites.h"
 #include "state/game.h"
 #include "ui/art.h"
@@ -189,9 +190,9 @@ void CompaniesWindow::Step(int step) {
 
 void CompaniesWindow::Apply() {
     program_.services().Sound(106);
-    const TakeoverResult r = Apply_for_takeover(program_.engine(), seat_, company_, accept_chance_);
+    const InputResult r = Apply_input(program_.engine(), {seat_, InputKind::Take_over, {company_, accept_chance_}, {}});
     Show_message(program_.engine(), r.text);
-    if (r.outcome == TakeoverOutcome::Accepted) {
+    if (r.takeover == TakeoverOutcome::Accepted) {
         accept();
         return;
     }
@@ -200,7 +201,7 @@ void CompaniesWindow::Apply() {
 
 void CompaniesWindow::Sell() {
     program_.services().Sound(106);
-    const SaleResult r = Sell_company(program_.engine(), seat_, company_);
+    const InputResult r = Apply_input(program_.engine(), {seat_, InputKind::Sell_company, {company_}, {}});
     Show_message(program_.engine(), r.text);
     if (r.done) {
         accept();
@@ -645,7 +646,9 @@ RenameCompanyDialog::RenameCompanyDialog(Program& program, int company, QWidget*
 void RenameCompanyDialog::Confirm() {
     if (!ok_->isEnabled()) return;
     program_.services().Sound(106);
-    if (Rename_company(program_.engine(), company_, name_box_->text().toStdString())) accept();
+    Engine& e = program_.engine();
+    if (Apply_input(e, {e.game.CurrentPlayer, InputKind::Rename_company, {company_}, name_box_->text().toStdString()}).done)
+        accept();
 }
 
 void RenameCompanyDialog::keyPressEvent(QKeyEvent* ev) {

@@ -15,6 +15,7 @@
 #include "core/format.h"
 #include "desks/number_field.h"
 #include "engine.h"
+#include "journal/session.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
 #include "ui/style.h"
@@ -776,7 +777,10 @@ void StockDeskWindow::Place_order() {
     if (view_ != Trading || chosen_ < 1 || chosen_ > Companies) return;
     const std::optional<Money> quantity = Read_number_field(quantity_->text().toStdString());
     if (!quantity || *quantity <= Money()) return;  // an empty or zero order does nothing
-    const TradeResult result = vm::Genomför_affär(e_, seat_, chosen_, type_, *quantity);
+    const InputResult sent = Apply_input(
+        e_, {seat_, InputKind::Stock_trade, {chosen_, type_ == OrderType::Sell ? 2 : 1, quantity->whole_part()}, {}});
+    if (!sent.accepted) return;
+    const TradeResult& result = sent.trade;
     if (!result.refusal.empty()) {
         // The order stays in the panel as it was.
         Show_message(e_, result.refusal);

@@ -76,7 +76,8 @@ void MessageWindow::paint_content(QPainter& p) {
 void MessageWindow::showEvent(QShowEvent* ev) {
     SkinnedDialog::showEvent(ev);
     services_.Sound(117);  // message
-    if (services_.Computer_to_play() && !services_.paused) auto_close_.start(Scaled_ms(AutoCloseMs));
+    if ((services_.Computer_to_play() || services_.watching) && !services_.paused)
+        auto_close_.start(Scaled_ms(AutoCloseMs));
     ok_->setFocus();
 }
 

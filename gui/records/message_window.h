@@ -4,8 +4,8 @@
 // buttons show when a caller names them and answer yes (1) or no (2).
 //
 // It plays the sound `message` when it opens (sound on). While the seat to
-// play is a computer player and the game is not paused it presses OK by itself
-// after 5,000 ms. Escape, Enter, Space and P press OK. A button plays `click`,
+// play is a computer player, or a replay is watched, and the game is not
+// paused it presses OK by itself after 5,000 ms. Escape, Enter, Space and P press OK. A button plays `click`,
 // waits 0.15 s letting window events run, and closes the window.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include "app/game_journal.h"
 #include "app/program.h"
 #include "app/services.h"
 #include "state/new_game.h"
@@ -27,6 +28,10 @@ GameFiles::GameFiles(Program& program) : program_(program) {
     };
     choose_save = [filter](QWidget* parent, const QString& folder) {
         return QFileDialog::getSaveFileName(parent, QStringLiteral("Vellmark II - Save game"), folder, filter);
+    };
+    choose_journal = [](QWidget* parent, const QString& folder) {
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Vellmark II - Watch replay"), folder,
+                                            QStringLiteral("Journals (*.vmr)"));
     };
     show_error = [this](const QString& text) { QMessageBox::critical(program_.Owner(), QStringLiteral("Vellmark II"), text); };
 }
@@ -50,6 +55,8 @@ GameFiles::Outcome GameFiles::Write(const QString& path) {
         show_error(QString::fromStdString(result.message));
         return Outcome::Failed;
     }
+    // The game's journal follows it (NAME.vmr beside NAME.sav).
+    program_.journal().Saved(QString::fromStdString(program_.engine().game.GamePath));
     return Outcome::Done;
 }
 
@@ -74,8 +81,10 @@ GameFiles::Outcome GameFiles::Open(bool* state_replaced) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const OpenResult result = Open_game_file(program_.engine(), Path_of(chosen));
     QApplication::restoreOverrideCursor();
-    // A file that was read replaced the game, even when it proved damaged.
+    // A file that was read replaced the game, even when it proved damaged;
+    // the journal of the game it replaced is written as it stood.
     const bool replaced = result.ok || program_.engine().game.GameType == 0;
+    if (replaced) program_.journal().Abandon();
     if (state_replaced) *state_replaced = replaced;
     if (!result) {
         show_error(QString::fromStdString(result.message));

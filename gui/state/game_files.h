@@ -20,6 +20,8 @@ public:
     // The file dialogs; tests put their own choosers here. An empty answer is a cancel.
     std::function<QString(QWidget* parent, const QString& folder)> choose_open;
     std::function<QString(QWidget* parent, const QString& folder)> choose_save;
+    // The dialog choosing a journal to watch (Watch replay...).
+    std::function<QString(QWidget* parent, const QString& folder)> choose_journal;
     // The error boxes ("Cannot save file: ..."); tests record them here.
     std::function<void(const QString& text)> show_error;
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "app/game_journal.h"
 #include "app/program.h"
 #include "app/qt_table.h"
 #include "board/board_picture.h"
@@ -153,6 +154,8 @@ int Take_pictures(Program& program, const QString& dir) {
         type.hide();
     }
     program.Show_board(false);
+    // The game is arranged by hand below, not played: it keeps no journal.
+    program.journal().Discard();
     BoardWindow* board = program.board();
     // No timer of the board acts while the pictures are taken: no turn, no
     // clock; the ticker stands where the run puts it.

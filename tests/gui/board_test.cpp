@@ -176,7 +176,7 @@ private Q_SLOTS:
         file->setParent(nullptr);
         QStringList texts;
         for (QAction* a : file->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(texts, (QStringList{"New...", "Open...", "Save", "Save as...", "-", "Hall of Fame", "-", "Exit"}));
+        QCOMPARE(texts, (QStringList{"New...", "Open...", "Watch replay...", "Save", "Save as...", "-", "Hall of Fame", "-", "Exit"}));
         std::unique_ptr<QMenu> help(board()->Build_menu(2));
         help->setParent(nullptr);
         QCOMPARE(help->actions().first()->text(), QStringLiteral("Help...\tF1"));

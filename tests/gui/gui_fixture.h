@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,8 @@ inline std::unique_ptr<Program> Make_program(const QString& settings_file, bool 
     config.start_messages = false;
     config.data_dir = QStringLiteral(VELLMARK_SOURCE_DIR "/data");
     config.screen = QSize(1280, 1024);
+    // The games' journals go beside the settings, not into the player's data folder.
+    config.journal_folder = QFileInfo(settings_file).absolutePath() + QStringLiteral("/journals");
     auto program = std::make_unique<Program>(config);
     if (start) program->Start();
     return program;

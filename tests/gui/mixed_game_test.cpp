@@ -5,7 +5,16 @@
 // of Fame) or 300 turns have been played, and it must have visited every kind
 // of square on the way. The game's random source is seeded, so the run
 // replays; the state is checked after every turn.
+//
+// Each game keeps its journal while it runs: played again headless by
+// `vellmark-sim replay`, it ends in the same saved game, byte for byte; so
+// does a timed game that the clock ends, and a game saved, closed, opened
+// again in another run of the program and finished there.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -30,7 +39,9 @@
 #include "squares/rent_dialog.h"
 #include "squares/salary_dialog.h"
 #include "squares/site_offer_dialog.h"
+#include "state/game_files.h"
 #include "state/invariants.h"
+#include "state/saved_game.h"
 #include "state/setup_game_type.h"
 #include "state/setup_players.h"
 #include "turn/board.h"
@@ -110,6 +121,72 @@ std::string Answer(QWidget* w, bool computer_to_play) {
     return {};
 }
 
+Program::Config Config_in(const QTemporaryDir& dir, std::uint64_t seed) {
+    Program::Config config;
+    config.settings_file = dir.filePath(QStringLiteral("settings.ini"));
+    config.sound_device = false;
+    config.start_messages = false;
+    config.data_dir = QStringLiteral(VELLMARK_SOURCE_DIR "/data");
+    config.screen = QSize(1280, 1024);
+    config.seed = seed;
+    config.journal_folder = dir.filePath(QStringLiteral("journals"));
+    return config;
+}
+
+// Plays the game on the board, the persons by the turn key and every window
+// answered as Answer does, until the game ends (the menu shows), `limit`
+// turns have been played or `stop` says so between turns.
+std::map<std::string, int> Play_on(Program& program, int limit, const std::function<bool()>& stop = {}) {
+    std::map<std::string, int> answered;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        const std::string what = Answer(w, program.services().Computer_to_play());
+        if (!what.empty()) ++answered[what];
+    });
+    answerer.start(4);
+    int turns = 0;
+    auto before = program.turns()->on_turn_played;
+    program.turns()->on_turn_played = [&] {
+        ++turns;
+        if (before) before();
+    };
+    BoardWindow* board = program.board();
+    const Game& g = program.engine().game;
+    while (!program.menu()->isVisible() && turns < limit) {
+        const bool between = !QApplication::activeModalWidget() && board->isVisible() && g.AwaitingTurn && !g.TurnRunning;
+        if (between && !program.services().Computer_to_play()) {
+            if (stop && stop()) break;
+            QTest::keyClick(board, Qt::Key_Space);
+        } else {
+            QTest::qWait(5);
+        }
+    }
+    program.turns()->on_turn_played = before;
+    return answered;
+}
+
+// The saved game that `vellmark-sim replay` ends in when it plays `journal`.
+QByteArray Replayed(const QString& journal, const QString& out) {
+    QProcess sim;
+    sim.start(QStringLiteral(VELLMARK_SIM), {QStringLiteral("replay"), journal, QStringLiteral("--save"), out});
+    if (!sim.waitForFinished(120000) || sim.exitCode() != 0) {
+        qWarning("vellmark-sim replay: %s", sim.readAllStandardError().constData());
+        return {};
+    }
+    QFile f(out);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The one journal of an untitled game in `folder`.
+QString Only_journal(const QString& folder) {
+    const QStringList found = QDir(folder).entryList({QStringLiteral("game-*.vmr")}, QDir::Files);
+    return found.size() == 1 ? QDir(folder).filePath(found.front()) : QString();
+}
+
+QByteArray Saved_text(const Game& g) { return QByteArray::fromStdString(Write_saved_game(g)); }
+
 }  // namespace
 
 class MixedGameTest : public QObject {
@@ -120,16 +197,10 @@ private:
 
 private Q_SLOTS:
     void two_persons_and_two_computers_play_through_the_windows() {
-        Program::Config config;
-        config.settings_file = dir_.filePath(QStringLiteral("settings.ini"));
-        config.sound_device = false;
-        config.start_messages = false;
-        config.data_dir = QStringLiteral(VELLMARK_SOURCE_DIR "/data");
-        config.screen = QSize(1280, 1024);
         // VELLMARK_GAME_SEED plays another game the same way.
-        config.seed = qEnvironmentVariableIsSet("VELLMARK_GAME_SEED")
-                          ? qEnvironmentVariable("VELLMARK_GAME_SEED").toULongLong()
-                          : Seed;
+        Program::Config config = Config_in(dir_, qEnvironmentVariableIsSet("VELLMARK_GAME_SEED")
+                                                     ? qEnvironmentVariable("VELLMARK_GAME_SEED").toULongLong()
+                                                     : Seed);
         Program program(config);
         program.Start();
         Engine& e = program.engine();
@@ -200,6 +271,69 @@ private Q_SLOTS:
         QString seen;
         for (const auto& [what, count] : answered) seen += QStringLiteral("%1 %2, ").arg(QString::fromStdString(what)).arg(count);
         qInfo("%d turns; windows answered: %s", turns, qPrintable(seen));
+
+        // The game's journal, played again without a window, ends in the same saved game.
+        const QString journal = Only_journal(config.journal_folder);
+        QVERIFY(!journal.isEmpty());
+        QCOMPARE(Replayed(journal, dir_.filePath(QStringLiteral("replayed.sav"))), Saved_text(g));
+    }
+
+    void a_timed_game_ended_by_the_clock_replays() {
+        QTemporaryDir dir;
+        Program program(Config_in(dir, 5));
+        program.Start();
+        Engine& e = program.engine();
+        GameTypeSetup type;
+        type.selection = 3;
+        type.minutes_text = "10";
+        QVERIFY(Seat_players(e, "PC", type));
+        program.Show_board(false);
+        std::map<std::string, int> answered = Play_on(program, 2000);
+        QVERIFY(program.menu()->isVisible());
+        QCOMPARE(answered["winner"], 1);
+        QVERIFY(e.game.TimeUp);  // the clock ended it
+
+        const QString journal = Only_journal(Config_in(dir, 5).journal_folder);
+        QFile file(journal);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains(" 0 clock "));
+        QCOMPARE(Replayed(journal, dir.filePath(QStringLiteral("replayed.sav"))), Saved_text(e.game));
+    }
+
+    void a_game_saved_closed_opened_and_finished_replays() {
+        QTemporaryDir dir;
+        const QString saved = dir.filePath(QStringLiteral("game.sav"));
+        GameTypeSetup type;
+        type.selection = 2;
+        type.amount_text = "100000000";
+        {
+            Program program(Config_in(dir, 3));
+            program.Start();
+            QVERIFY(Seat_players(program.engine(), "PC", type));
+            program.Show_board(false);
+            int turns = 0;
+            program.turns()->on_turn_played = [&] { ++turns; };
+            Play_on(program, 1000, [&] { return turns >= 30; });
+            QVERIFY(!program.menu()->isVisible());
+            program.files().choose_save = [&](QWidget*, const QString&) { return saved; };
+            program.Save_game_as();
+            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("game.vmr"))));  // the journal follows the game
+            QVERIFY(Only_journal(Config_in(dir, 3).journal_folder).isEmpty());
+            program.End_program();
+        }
+        Program program(Config_in(dir, 4));
+        program.Start();
+        program.files().choose_open = [&](QWidget*, const QString&) { return saved; };
+        program.Menu_open_game();
+        QVERIFY(program.board()->isVisible());
+        Play_on(program, 1000);
+        QVERIFY(program.menu()->isVisible());
+
+        QFile file(dir.filePath(QStringLiteral("game.vmr")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("\nG ") && text.contains("\nR "));  // saved there, opened again there
+        QCOMPARE(Replayed(file.fileName(), dir.filePath(QStringLiteral("replayed.sav"))), Saved_text(program.engine().game));
     }
 };
 

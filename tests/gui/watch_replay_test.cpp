@@ -1,0 +1,106 @@
+// File → Watch replay...: a game played in the window is watched again on the
+// board from its journal. The watch window pauses, plays the next turn alone
+// and plays faster; every dialog closes by itself; the replay agrees with the
+// journal to its end; and watching writes no file.
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/game_journal.h"
+#include "app/replay_watch.h"
+#include "app/turn_flow.h"
+#include "board/board_window.h"
+#include "board/quit_dialog.h"
+#include "gui_fixture.h"
+#include "journal/session.h"
+#include "menu/main_menu.h"
+#include "state/game_files.h"
+#include "ui/picture_button.h"
+
+using namespace vm;
+using namespace vm::gui;
+using namespace vm::gui::testing;
+
+namespace {
+
+QStringList Files_under(const QString& folder) {
+    QStringList all;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (f.isDir()) all += Files_under(f.filePath());
+        else all << f.filePath() + QStringLiteral(" ") + QString::number(f.size());
+    }
+    return all;
+}
+
+}  // namespace
+
+class WatchReplayTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+private Q_SLOTS:
+    void a_game_played_in_the_window_is_watched_again_from_its_journal() {
+        auto program = Make_program(dir_.filePath(QStringLiteral("settings.ini")));
+        Engine& e = program->engine();
+        QVERIFY(Seat_players(e, "CC"));
+        program->Show_board(false);
+        const QString journal = program->journal().file();
+        int turns = 0;
+        program->turns()->on_turn_played = [&] { ++turns; };
+        QTRY_VERIFY_WITH_TIMEOUT(turns >= 12, 60000);
+        // The computers' dialogs close themselves; stop between two turns.
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !program->journal().file().isEmpty() &&
+                                     !e.session->busy(),
+                                 20000);
+        program->board()->Stop_timers();
+
+        // File → Watch replay..., the game in progress not saved.
+        program->files().choose_journal = [&](QWidget*, const QString& folder) {
+            [&] { QCOMPARE(folder, program->journal().Folder()); }();
+            return journal;
+        };
+        When_shown<QuitDialog>([](QuitDialog* d) { Click(d->button(0)); });  // No
+        std::unique_ptr<QMenu> file(program->board()->Build_menu(0));
+        file->setParent(nullptr);
+        QAction* watch = nullptr;
+        for (QAction* a : file->actions())
+            if (a->text() == QStringLiteral("Watch replay...")) watch = a;
+        QVERIFY(watch);
+        watch->trigger();
+        ReplayWatch* w = program->watch();
+        QVERIFY(w && w->isVisible());
+        const QStringList before = Files_under(dir_.path());
+        QVERIFY(program->services().watching);
+        QVERIFY(program->board()->isVisible());
+
+        // Paused at once: nothing moves; "Next turn" plays one turn and pauses again.
+        Click(w->button(0));
+        QVERIFY(w->paused());
+        const std::int64_t at = w->session().at().turn;
+        QTest::qWait(200);
+        QCOMPARE(w->session().at().turn, at);
+        Click(w->button(3));
+        QTRY_VERIFY_WITH_TIMEOUT(w->paused() && w->session().at().turn == at + 1, 20000);
+        QVERIFY(w->status().startsWith(QStringLiteral("Turn %1").arg(at + 1)));
+
+        // Faster, and on to the end: the replay agrees with the journal.
+        Click(w->button(2));
+        Click(w->button(2));
+        QCOMPARE(w->speed(), 4);
+        Click(w->button(0));
+        QTRY_VERIFY_WITH_TIMEOUT(program->watch() == nullptr, 60000);
+        QVERIFY2(program->watch_outcome().find("every signature agreed") != std::string::npos,
+                 program->watch_outcome().c_str());
+        QVERIFY(program->menu()->isVisible());
+        QVERIFY(!program->services().watching);
+
+        // The board showed the game as it was played; no file was written or changed.
+        QCOMPARE(Files_under(dir_.path()), before);
+    }
+};
+
+QTEST_MAIN(WatchReplayTest)
+#include "watch_replay_test.moc"
