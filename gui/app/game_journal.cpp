@@ -92,7 +92,12 @@ void GameJournal::Saved(const QString& saved) {
 }
 
 void GameJournal::End() {
-    if (!active()) return;
+    if (!session_) return;
+    if (ending_) {
+        // Ended inside a turn that has returned since: the session goes now.
+        if (!session_->busy()) session_.reset();
+        return;
+    }
     ending_ = true;
     if (session_->busy()) return;  // finished when the turn has ended
     Finish();
