@@ -174,10 +174,22 @@ private Q_SLOTS:
             c.done();  // notes an option's value before the click
             bool answered = false;
             if (c.answer) c.answer(&answered);
+            // The window an entry opens comes up once the menu has closed and
+            // the click on the entry is over, never inside the menu's handling.
+            bool click_over = false, opened_in_click = false;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (!QApplication::activeModalWidget()) return;
+                opened_in_click = !click_over;
+                watch.stop();
+            });
+            watch.start(1);
             QMenu* menu = Open_board_menu(board(), c.menu);
             QVERIFY2(menu, qPrintable(entry));
             QVERIFY2(Click_menu_entries(menu, c.path), qPrintable(entry));
+            click_over = true;
             if (c.answer) QTRY_VERIFY2_WITH_TIMEOUT(answered, qPrintable(entry), 3000);
+            QVERIFY2(!opened_in_click, qPrintable(entry));
             QTRY_VERIFY2_WITH_TIMEOUT(c.done(), qPrintable(entry), 3000);
             if (QMenu* still = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 // A greyed entry does nothing and leaves its menu open.
