@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "commands.h"
+#include "program_dir.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void Print_usage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 0 && argv[0]) vm::sim::Program_argv0() = argv[0];
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         Print_usage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;

@@ -60,4 +60,43 @@ NumberFieldText Reformat_number_field(std::string_view text, std::size_t caret) 
     return {grouped, new_caret};
 }
 
+std::optional<NumberFieldText> Number_field_key(std::string_view text, std::size_t from, std::size_t to,
+                                                NumberFieldKey key, char digit, std::size_t max_length) {
+    from = std::min(from, text.size());
+    to = std::min(to, text.size());
+    if (from > to) std::swap(from, to);
+    if (key == NumberFieldKey::Digit && !Is_digit(digit)) return std::nullopt;
+    std::string edited(text);
+    std::size_t caret = from;
+    if (from < to) {
+        edited.erase(from, to - from);
+    } else if (key == NumberFieldKey::Backspace) {
+        // The digit before the caret, over the separators in between.
+        std::size_t at = from;
+        while (at > 0 && !Is_digit(edited[at - 1])) --at;
+        if (at == 0) return std::nullopt;
+        edited.erase(at - 1, 1);
+        caret = at - 1;
+    } else if (key == NumberFieldKey::Delete) {
+        std::size_t at = from;
+        while (at < edited.size() && !Is_digit(edited[at])) ++at;
+        if (at == edited.size()) return std::nullopt;
+        edited.erase(at, 1);
+    }
+    if (key == NumberFieldKey::Digit) edited.insert(caret++, 1, digit);
+
+    NumberFieldText r = Reformat_number_field(edited, caret);
+    if (r.text.size() > max_length) return std::nullopt;
+    if (key == NumberFieldKey::Delete && from == to) {
+        // The text after the caret has changed, so the caret keeps the digits
+        // before it rather than its distance from the end.
+        const auto before = std::count_if(edited.begin(), edited.begin() + std::ptrdiff_t(caret), Is_digit);
+        std::ptrdiff_t seen = 0;
+        r.caret = 0;
+        while (r.caret < r.text.size() && seen < before)
+            if (Is_digit(r.text[r.caret++])) ++seen;
+    }
+    return r;
+}
+
 }  // namespace vm

@@ -1,7 +1,9 @@
-// The desks' number fields: the stock desk's share quantity
-// (txtAntal_aktier, 14 characters) and the bank's amount (txtBelopp, 19
-// characters). Only digits and Backspace are typed; after every change the
-// text is regrouped by thousands and the caret keeps its distance from the end.
+// The game's amount fields: the stock desk's share quantity
+// (txtAntal_aktier, 14 characters), the bank's amount (txtBelopp, 19
+// characters), the starting capital, the target amount and the car race's
+// stakes. Only digits, Backspace and Delete change the text; the caret moves
+// and the text may be selected as in any text field. After every change the
+// text is regrouped by thousands.
 #pragma once
 
 #include <cstddef>
@@ -35,5 +37,24 @@ struct NumberFieldText {
 // caret at the same distance from the end as before (never before the start).
 // An empty field or one reading 0 is left as it is.
 NumberFieldText Reformat_number_field(std::string_view text, std::size_t caret);
+
+// The keys that change a number field's text.
+enum class NumberFieldKey { Digit, Backspace, Delete };
+
+// The field after a key, from its text and its selection: the bytes `from` up
+// to `to` (from == to: no selection, the caret at `from`).
+//  - Digit: the digit `digit` replaces the selection or goes in at the caret.
+//  - Backspace: removes the selection, else the digit before the caret,
+//    passing over grouping separators (Backspace just after "1," of "1,234"
+//    removes the 1).
+//  - Delete: removes the selection, else the digit after the caret, passing
+//    over grouping separators.
+// The text is then regrouped as Reformat_number_field does (the caret at the
+// same distance from the end); after Delete without a selection the caret
+// stays after the same digits instead. nullopt when the
+// key changes nothing (Backspace at the start, Delete at the end) or when the
+// result would be longer than `max_length` characters (the key is refused).
+std::optional<NumberFieldText> Number_field_key(std::string_view text, std::size_t from, std::size_t to,
+                                                NumberFieldKey key, char digit, std::size_t max_length);
 
 }  // namespace vm

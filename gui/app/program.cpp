@@ -78,6 +78,7 @@ Program::Program(Config config) : config_(std::move(config)) {
         return nullptr;
     };
     services_->owner = [this] { return Owner(); };
+    open_page = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     files_ = std::make_unique<GameFiles>(*this);
     journal_ = std::make_unique<GameJournal>(*this);
 }
@@ -331,7 +332,7 @@ void Program::Show_hall_of_fame() {
 
 void Program::Show_help() {
     const QString page = QDir(data_dir_).filePath(QStringLiteral("help/index.html"));
-    if (!QFileInfo::exists(page) || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+    if (!QFileInfo::exists(page) || !open_page || !open_page(QUrl::fromLocalFile(page)))
         QMessageBox::information(Owner(), QStringLiteral("Vellmark II"),
                                  QStringLiteral("The help pages could not be opened:\n%1").arg(QDir::toNativeSeparators(page)));
 }

@@ -23,6 +23,7 @@
 #include "core/random.h"
 #include "engine.h"
 
+class QUrl;
 class QWidget;
 
 namespace vm::gui {
@@ -122,7 +123,10 @@ public:
     void Back_to_menu();
 
     void Show_hall_of_fame();
+    // Opens the help pages in the system's browser; a message tells when they cannot be opened.
     void Show_help();
+    // How a page is opened (the system's browser); tests put their own here.
+    std::function<bool(const QUrl&)> open_page;
     void Show_credits();
     void Show_about();
 

@@ -13,6 +13,7 @@
 #include "app/time_scale.h"
 #include "board/board_window.h"
 #include "board/dice_cup.h"
+#include "desks/share_analysis_window.h"
 #include "records/dividend_dialog.h"
 #include "records/hall_of_fame_window.h"
 #include "records/message_window.h"
@@ -117,9 +118,11 @@ void QtTable::Move_token(const TokenMove& step) {
 }
 
 void QtTable::Close_windows(bool) {
-    // The report window opened from the board closes; the desks have no
-    // windows yet. The selection is kept in range.
+    // The windows opened from the board's charts close (the report and the
+    // share analysis); the desks are modal, so none is open here. The
+    // selection is kept in range.
     Close_report_windows();
+    Close_share_analysis_windows();
     Game& g = program_.engine().game;
     if (g.SelectedCompany < 1 || g.SelectedCompany > Companies) g.SelectedCompany = 1;
 }

@@ -155,7 +155,9 @@ void BoardPicture::Place_tokens(const std::vector<TokenPlacement>& tokens, int g
         auto& sprite = tokens_[static_cast<std::size_t>(t.seat)];
         const QPointF from = Token_drawn_at(t.seat);
         const bool was_shown = sprite.visible;
-        update(To_widget(Token_rect(from)).toAlignedRect());
+        // Where it stands on the screen: the last paint may have drawn it at
+        // another place of a glide that this step cuts short.
+        update(On_screen(t.seat).united(To_widget(Token_rect(from)).toAlignedRect()));
         sprite.visible = true;
         sprite.x = t.x / position_factor_;
         sprite.y = t.y / position_factor_;
@@ -191,8 +193,9 @@ void BoardPicture::Glide_tick() {
     for (int seat = 1; seat <= Seats; ++seat) {
         auto& t = tokens_[static_cast<std::size_t>(seat)];
         if (t.glide_ms <= 0) continue;
-        // The whole way of the glide is redrawn: the token's old and new places.
-        update(To_widget(Token_rect({t.from_x, t.from_y}).united(Token_rect({t.x, t.y}))).toAlignedRect());
+        // The whole way of the glide is redrawn: the token's old and new places,
+        // and wherever it stands on the screen.
+        update(On_screen(seat).united(To_widget(Token_rect({t.from_x, t.from_y}).united(Token_rect({t.x, t.y}))).toAlignedRect()));
         if (glide_clock_.elapsed() - t.glide_start >= t.glide_ms) t.glide_ms = 0;
         else any = true;
     }
@@ -217,6 +220,11 @@ void BoardPicture::Hide_all_tokens() {
         t.glide_ms = 0;
     }
     update();
+}
+
+QRegion BoardPicture::On_screen(int seat) const {
+    if (seat < 1 || seat > Seats) return {};
+    return on_screen_[static_cast<std::size_t>(seat)];
 }
 
 void BoardPicture::Bring_to_front(int seat) {
@@ -277,7 +285,7 @@ void BoardPicture::resizeEvent(QResizeEvent*) { city_valid_ = false; }
 
 // ---- painting ----
 
-void BoardPicture::paintEvent(QPaintEvent*) {
+void BoardPicture::paintEvent(QPaintEvent* ev) {
     const qreal dpr = devicePixelRatioF();
     if (!city_valid_ || city_.size() != size() * dpr) {
         city_ = QPixmap(size() * dpr);
@@ -359,7 +367,18 @@ void BoardPicture::paintEvent(QPaintEvent*) {
         p.drawText(box, Qt::AlignCenter, clock_);
     }
 
-    Paint_tokens(p);
+    // Where every token is drawn now, once for the picture and its record.
+    std::array<QPointF, 5> at{};
+    for (int seat = 1; seat <= Seats; ++seat) at[static_cast<std::size_t>(seat)] = Token_drawn_at(seat);
+    Paint_tokens(p, at);
+    // The screen now shows each token where this paint drew it, and no longer
+    // where an earlier paint did inside the area painted now.
+    for (int seat = 1; seat <= Seats; ++seat) {
+        const auto i = static_cast<std::size_t>(seat);
+        on_screen_[i] -= ev->region();
+        if (tokens_[i].visible && g_.PlayerToken[seat] >= 1)
+            on_screen_[i] += ev->region() & To_widget(Token_rect(at[i])).toAlignedRect();
+    }
 
     if (!active_) {
         p.setPen(Qt::NoPen);
@@ -370,11 +389,11 @@ void BoardPicture::paintEvent(QPaintEvent*) {
     Paint_dice_cup(p, cup_);
 }
 
-void BoardPicture::Paint_tokens(QPainter& p) const {
+void BoardPicture::Paint_tokens(QPainter& p, const std::array<QPointF, 5>& drawn_at) const {
     for (int seat : order_) {
         const auto& t = tokens_[static_cast<std::size_t>(seat)];
         if (!t.visible || g_.PlayerToken[seat] < 1) continue;
-        const QPointF at = Token_drawn_at(seat);
+        const QPointF at = drawn_at[static_cast<std::size_t>(seat)];
         const QRectF box(at.x() - TokenBox / 2, at.y() - TokenBox * 0.62, TokenBox, TokenBox);
         art::Token(p, box, g_.PlayerToken[seat], Seat_colour(g_.PlayerColour[seat]), t.light);
     }

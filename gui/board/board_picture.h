@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -103,11 +104,13 @@ private:
     void Paint_tile(QPainter& p, int square) const;
     void Paint_district(QPainter& p, int district) const;
     void Paint_park(QPainter& p) const;
-    void Paint_tokens(QPainter& p) const;
+    void Paint_tokens(QPainter& p, const std::array<QPointF, 5>& drawn_at) const;
     QString Tooltip_at(QPointF board_point) const;
     double Scale() const;
     void Glide_tick();
     QRectF Token_rect(QPointF at) const;
+    // Where the screen shows a seat's token (widget pixels), as the paints left it.
+    QRegion On_screen(int seat) const;
 
     const Game& g_;
     double position_factor_;
@@ -124,6 +127,7 @@ private:
         int glide_ms = 0;
     };
     std::array<TokenSprite, 5> tokens_{};
+    std::array<QRegion, 5> on_screen_{};
     std::vector<int> order_{1, 2, 3, 4};  // drawing order, the last on top
     bool prison_sign_ = false;
     QString game_label_;

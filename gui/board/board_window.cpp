@@ -31,6 +31,7 @@
 #include "state/options.h"
 #include "turn/game_end.h"
 #include "turn/turn.h"
+#include "turn/typed_words.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
 #include "ui/style.h"
@@ -455,7 +456,7 @@ BoardWindow::Timers BoardWindow::Stop_timers() {
 }
 
 void BoardWindow::Restore_timers(const Timers& t) {
-    if (t.ticker) ticker_->Start();
+    if (t.ticker) ticker_->Resume();
     if (t.marking) marking_timer_.start();
     if (t.clock) clock_timer_.start();
     if (t.computer) computer_timer_.start();
@@ -529,6 +530,9 @@ void BoardWindow::keyPressEvent(QKeyEvent* ev) {
         return;
     }
     if (Is_contest_game(g)) return;  // a contest game takes no other typed keys
+    // Every typed character is remembered for the hidden words.
+    if (const QString text = ev->text(); !text.isEmpty() && text.at(0).isPrint())
+        Type_on_board(e, typed_keys_, char32_t(text.toUcs4().value(0)));
     switch (ev->key()) {
     case Qt::Key_F1:
         program_.Show_help();
@@ -602,16 +606,23 @@ QMenu* BoardWindow::Build_menu(int index) {
     Engine& e = program_.engine();
     Options& o = e.options;
     const Game& g = e.game;
-    auto command = [menu](QMenu* m, const QString& text, std::function<void()> act) {
+    // An entry's command runs once the menu has closed and its mouse handling
+    // has returned, from the board's own event loop: a command that opens a
+    // modal window runs a nested event loop, in which the closed menu may be
+    // deleted, so no command may run inside the menu's code.
+    auto run_after_menu = [this](QAction* a, std::function<void()> act) {
+        QObject::connect(a, &QAction::triggered, this, std::move(act), Qt::QueuedConnection);
+    };
+    auto command = [run_after_menu](QMenu* m, const QString& text, std::function<void()> act) {
         QAction* a = m->addAction(text);
-        QObject::connect(a, &QAction::triggered, menu, std::move(act));
+        run_after_menu(a, std::move(act));
         return a;
     };
-    auto option = [this, menu](QMenu* m, const QString& text, bool Options::*field) {
+    auto option = [this, run_after_menu](QMenu* m, const QString& text, bool Options::*field) {
         QAction* a = m->addAction(text);
         a->setCheckable(true);
         a->setChecked(program_.engine().options.*field);
-        QObject::connect(a, &QAction::triggered, menu, [this, field] { Toggle_option(field); });
+        run_after_menu(a, [this, field] { Toggle_option(field); });
         return a;
     };
     switch (index) {
@@ -633,7 +644,7 @@ QMenu* BoardWindow::Build_menu(int index) {
         sound->setCheckable(true);
         sound->setChecked(o.SoundOn);
         sound->setEnabled(program_.sound_device());
-        QObject::connect(sound, &QAction::triggered, menu, [this] {
+        run_after_menu(sound, [this] {
             Options& opt = program_.engine().options;
             if (program_.sound_device()) {
                 const bool on = !opt.SoundOn;
@@ -656,7 +667,7 @@ QMenu* BoardWindow::Build_menu(int index) {
             QAction* a = animation->addAction(speeds[speed]);
             a->setCheckable(true);
             a->setChecked(o.MoveSpeed == speed);
-            QObject::connect(a, &QAction::triggered, menu, [this, speed] {
+            run_after_menu(a, [this, speed] {
                 program_.engine().options.MoveSpeed = static_cast<std::int16_t>(speed);
                 Write_options();
             });
@@ -665,7 +676,7 @@ QMenu* BoardWindow::Build_menu(int index) {
         QAction* pointer = menu->addAction(QStringLiteral("Token as mouse pointer"));
         pointer->setCheckable(true);
         pointer->setChecked(o.TokenAsPointer);
-        QObject::connect(pointer, &QAction::triggered, menu, [this] {
+        run_after_menu(pointer, [this] {
             Toggle_option(&Options::TokenAsPointer);
             Update_pointer(program_.engine().game.CurrentPlayer);
         });
@@ -708,6 +719,9 @@ void BoardWindow::Open_menu(int index, QPoint pos) {
     if (e.game.TurnRunning) return;  // no menu while a turn runs
     e.table->Close_windows(false);
     QMenu* menu = Build_menu(index);
+    // The title stays lit while its menu is open, and only then.
+    strip_->Set_open(index);
+    QObject::connect(menu, &QMenu::aboutToHide, strip_, [strip = strip_] { strip->Set_open(-1); });
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     menu->popup(pos);
 }

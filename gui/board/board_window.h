@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "state/options.h"
 #include "table.h"
@@ -186,6 +187,7 @@ private:
     QPointF offset_;
     QString game_label_;
     QString seat_area_note_;
+    std::string typed_keys_;  // the characters typed last, for the hidden words
 };
 
 }  // namespace vm::gui

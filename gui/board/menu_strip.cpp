@@ -37,6 +37,12 @@ void MenuStrip::Set_label(const QString& label) {
     update();
 }
 
+void MenuStrip::Set_open(int index) {
+    open_ = index;
+    hover_ = -1;
+    update();
+}
+
 void MenuStrip::paint_design(QPainter& p) {
     const QRectF r(0, 0, design_size().width(), Height);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -49,12 +55,13 @@ void MenuStrip::paint_design(QPainter& p) {
     p.setFont(Sans(13.5, QFont::Bold));
     for (int i = 0; i < 3; ++i) {
         const QRectF t = Title_rect(i);
-        if (i == hover_) {
+        const bool lit = i == hover_ || i == open_;
+        if (lit) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(201, 162, 74, 90));
             p.drawRoundedRect(t, 4, 4);
         }
-        p.setPen(i == hover_ ? QColor(255, 240, 200) : colours::BrassLight);
+        p.setPen(lit ? QColor(255, 240, 200) : colours::BrassLight);
         p.drawText(t, Qt::AlignCenter, Title(i));
     }
     if (!label_.isEmpty()) {

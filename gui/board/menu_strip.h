@@ -19,6 +19,12 @@ public:
     QRectF Title_rect(int index) const;
     static QString Title(int index);
 
+    // The title whose menu is open (-1: none). It is lit while its menu is
+    // open; when the menu closes no title stays lit until the pointer moves
+    // over one again (the open menu had the mouse, so the strip saw no leave).
+    void Set_open(int index);
+    int open_menu() const { return open_; }
+
     // A title was clicked: the window opens its menu below it.
     std::function<void(int index, QPoint global_below)> on_open;
 
@@ -32,6 +38,7 @@ private:
     int Title_at(QPointF design) const;
     QString label_;
     int hover_ = -1;
+    int open_ = -1;
 };
 
 }  // namespace vm::gui

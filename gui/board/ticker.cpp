@@ -29,6 +29,14 @@ void Ticker::Start() {
 
 void Ticker::Stop() { timer_.stop(); }
 
+void Ticker::Resume() {
+    if (timer_.isActive()) return;
+    // The time stopped is not made up: the next tick moves by one interval.
+    clock_.start();
+    last_ms_ = 0;
+    timer_.start();
+}
+
 void Ticker::Render(Entry& e) {
     const QFont f = Ticker_font();
     const QFontMetricsF fm(f);

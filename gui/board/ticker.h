@@ -27,6 +27,9 @@ public:
 
     void Start();  // the first tick lays the entries out from the right edge
     void Stop();
+    // Runs again after a Stop, the strip going on where it stood (from the
+    // right edge only when it was never laid out).
+    void Resume();
     bool running() const { return timer_.isActive(); }
     // Moves the strip by `units` (tests step it without the clock).
     void Advance(double units);

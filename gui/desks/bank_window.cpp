@@ -9,6 +9,7 @@
 #include "engine.h"
 #include "journal/session.h"
 #include "ui/art.h"
+#include "ui/number_box.h"
 #include "ui/picture_button.h"
 #include "ui/sound_player.h"
 #include "ui/style.h"
@@ -50,13 +51,10 @@ BankWindow::BankWindow(Services& services, QWidget* parent)
         Take_tab(Tab::Amortize);
     });
 
-    amount_ = new QLineEdit(this);
+    amount_ = new NumberBox(static_cast<int>(AmountFieldLength), this);
     amount_->setObjectName(QStringLiteral("txtBelopp"));
-    amount_->setMaxLength(static_cast<int>(AmountFieldLength));
     amount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amount_->setFont(Sans(14, QFont::Bold));
-    amount_->setContextMenuPolicy(Qt::NoContextMenu);
-    amount_->setAcceptDrops(false);
     amount_->installEventFilter(this);
     QObject::connect(amount_, &QLineEdit::textChanged, this, [this] { Edited(); });
 
@@ -180,22 +178,11 @@ void BankWindow::Edited() {
 bool BankWindow::eventFilter(QObject* watched, QEvent* ev) {
     if (watched == amount_ && ev->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(ev);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: Act(); return true;
-        case Qt::Key_Escape:  // the window closes
-        case Qt::Key_Backspace:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: return false;
-        default: break;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Act();
+            return true;
         }
-        // Keys that type no character (the caret's keys, Delete) edit as usual;
-        // of the typed characters only digits reach the field.
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
-        const QString t = key->text();
-        if (t.isEmpty() || key->key() == Qt::Key_Delete) return false;
-        if (t.size() == 1 && Number_field_accepts(char32_t(t.at(0).unicode()))) return false;
-        return true;  // every other key is dropped
+        return false;  // the field takes its own keys; Escape closes the window
     }
     return SkinnedDialog::eventFilter(watched, ev);
 }

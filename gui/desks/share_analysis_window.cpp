@@ -78,9 +78,7 @@ class BoardHidden : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* ev) override {
-        if (ev->type() == QEvent::Hide && !ev->spontaneous())
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* w = dynamic_cast<ShareAnalysisWindow*>(top); w && w->isVisible() && !w->isModal()) w->close();
+        if (ev->type() == QEvent::Hide && !ev->spontaneous()) Close_share_analysis_windows();
         return QObject::eventFilter(watched, ev);
     }
 };
@@ -276,6 +274,8 @@ void ShareAnalysisWindow::Set_indicator_period(int n) {
 void ShareAnalysisWindow::Visa_Aktiekurs_diagram(int period) {
     period_ = period;
     for (std::size_t i = 0; i < Periods.size(); ++i) period_buttons_[i]->setDown(Periods[i] == period);
+    // The wells of the old and the new period button are the window's drawing.
+    for (PictureButton* b : period_buttons_) update(b->geometry().adjusted(-4, -4, 4, 4));
     const PriceChart chart = Price_chart(g_, company_, period);
     price_ = chart.price;
     auto fill = [](QLineSeries* s, const ChartPoints& values) {
@@ -452,6 +452,11 @@ void Open_share_analysis(Services& services, int company, bool modal, QWidget* o
     w->show();
     w->raise();
     w->activateWindow();
+}
+
+void Close_share_analysis_windows() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = dynamic_cast<ShareAnalysisWindow*>(top); w && w->isVisible() && !w->isModal()) w->close();
 }
 
 void Install_share_analysis(Program& program) {

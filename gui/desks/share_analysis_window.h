@@ -126,6 +126,9 @@ private:
 // Opens the analysis for `company`: over the desk (`over`), modally when
 // `modal`, else beside it; the desk's analysis button calls it.
 void Open_share_analysis(Services& services, int company, bool modal, QWidget* over);
+// Closes the analysis windows that are not modal (Close_windows: a menu
+// opening, a turn starting; the board hiding).
+void Close_share_analysis_windows();
 // The board's index chart opens the analysis beside the board (not modal).
 // Called once at start-up, when the board exists.
 void Install_share_analysis(Program& program);

@@ -17,6 +17,7 @@
 #include "engine.h"
 #include "journal/session.h"
 #include "ui/art.h"
+#include "ui/number_box.h"
 #include "ui/picture_button.h"
 #include "ui/style.h"
 
@@ -476,14 +477,11 @@ StockDeskWindow::StockDeskWindow(Services& services, int company, bool from_tip,
     QObject::connect(buy_, &QAbstractButton::clicked, this, [this] { Set_order_type(OrderType::Buy); });
     QObject::connect(sell_, &QAbstractButton::clicked, this, [this] { Set_order_type(OrderType::Sell); });
     Make_label(order_panel_, QStringLiteral("Quantity"), Sans(13, QFont::Bold), Qt::AlignLeft)->setGeometry(12, 96, 90, 28);
-    quantity_ = new QLineEdit(order_panel_);
+    quantity_ = new NumberBox(int(QuantityFieldLength), order_panel_);
     quantity_->setObjectName(QStringLiteral("txtAntal_aktier"));
     quantity_->setGeometry(104, 96, 184, 28);
-    quantity_->setMaxLength(int(QuantityFieldLength));
     quantity_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     quantity_->setFont(Sans(14, QFont::Bold));
-    quantity_->setContextMenuPolicy(Qt::NoContextMenu);
-    quantity_->setAcceptDrops(false);
     quantity_->installEventFilter(this);
     QObject::connect(quantity_, &QLineEdit::textChanged, this, [this] { Quantity_edited(); });
     order_figures_[0] = Panel_line(order_panel_, 134, QStringLiteral("Rate"));
@@ -883,13 +881,8 @@ bool StockDeskWindow::eventFilter(QObject* watched, QEvent* ev) {
             services_.Sound(ClickSound);
             Place_order();
             return true;
-        case Qt::Key_Backspace:
-            return false;
-        default: break;
+        default: return false;  // the field takes its own keys
         }
-        const QString text = key->text();
-        const bool digit = text.size() == 1 && Number_field_accepts(char32_t(text.at(0).unicode()));
-        return !digit || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     }
     return SkinnedDialog::eventFilter(watched, ev);
 }

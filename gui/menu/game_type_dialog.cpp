@@ -9,6 +9,7 @@
 
 #include "app/services.h"
 #include "state/new_game.h"
+#include "ui/number_box.h"
 #include "ui/picture_button.h"
 #include "ui/style.h"
 
@@ -66,8 +67,8 @@ GameTypeDialog::GameTypeDialog(Services& services, QWidget* parent)
         label->setGeometry(84, type == 4 ? y - 6 : y, type == 4 ? Width - 120 : 250, type == 4 ? 44 : 30);
         labels_[static_cast<std::size_t>(type)] = label;
     }
-    amount_ = new QLineEdit(QString::fromStdString(setup_.amount_text), this);
-    amount_->setMaxLength(int(AmountMaxChars));
+    amount_ = new NumberBox(int(AmountMaxChars), this);
+    amount_->setText(QString::fromStdString(setup_.amount_text));
     amount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amount_->setGeometry(330, ChoiceTop + ChoiceStep, 190, 32);
     amount_->installEventFilter(this);
@@ -159,7 +160,8 @@ bool GameTypeDialog::eventFilter(QObject* watched, QEvent* ev) {
             focusNextPrevChild(true);
             return true;
         }
-        if (!key->text().isEmpty() && key->key() != Qt::Key_Escape) {
+        // The minutes box takes digits and Backspace; the amount box its own keys.
+        if (watched == minutes_ && !key->text().isEmpty() && key->key() != Qt::Key_Escape) {
             const char32_t ch = key->text().toUcs4().value(0);
             if (!Is_number_key(ch)) return true;
         }

@@ -8,6 +8,7 @@
 #include "app/services.h"
 #include "state/new_game.h"
 #include "ui/art.h"
+#include "ui/number_box.h"
 #include "ui/picture_button.h"
 #include "ui/style.h"
 
@@ -94,8 +95,7 @@ PlayersDialog::PlayersDialog(Services& services, QWidget* parent)
             const QString kept = QString::fromStdString(setup_.rows[static_cast<std::size_t>(row)].name);
             if (kept != text) rows_[static_cast<std::size_t>(row)].name->setText(kept);
         });
-        r.capital = new QLineEdit(this);
-        r.capital->setMaxLength(int(CapitalMaxChars));
+        r.capital = new NumberBox(int(CapitalMaxChars), this);
         r.capital->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         r.capital->setGeometry(CapitalX, y + 5, CapitalW, 30);
         r.capital->installEventFilter(this);
@@ -217,13 +217,7 @@ bool PlayersDialog::eventFilter(QObject* watched, QEvent* ev) {
             Focus(next.row, next.field);
             return true;
         }
-        // The capital box takes digits and Backspace only (keys without a character pass).
-        if (is_capital && !key->text().isEmpty() && key->key() != Qt::Key_Escape && key->key() != Qt::Key_Tab &&
-            key->key() != Qt::Key_Backtab) {
-            const char32_t ch = key->text().toUcs4().value(0);
-            if (!Is_number_key(ch)) return true;
-        }
-        return false;
+        return false;  // the capital box takes its own keys
     }
     return SkinnedDialog::eventFilter(watched, ev);
 }

@@ -44,16 +44,6 @@ const std::array<QColor, RaceCars + 1> CarColour = {QColor(), QColor(40, 96, 210
 
 QString From(const std::string& s) { return QString::fromStdString(s); }
 
-QString Grouped(const QString& digits) {
-    QString out;
-    const int n = static_cast<int>(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += QLatin1Char(',');
-        out += digits[i];
-    }
-    return out;
-}
-
 // The grandstand, the barrier, the track with its lanes, the start and the finish line.
 void Paint_track(QPainter& p, const QRectF& t) {
     p.save();
@@ -182,12 +172,7 @@ void Paint_race_car(QPainter& p, const QRectF& box, int car) {
 
 // ---- the stake box ----
 
-StakeBox::StakeBox(QWidget* parent) : QLineEdit(parent) {
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setAcceptDrops(false);
-    setDragEnabled(false);
-}
+StakeBox::StakeBox(QWidget* parent) : NumberBox(MaxLength, parent) { setAlignment(Qt::AlignRight | Qt::AlignVCenter); }
 
 QString StakeBox::digits() const {
     QString d;
@@ -204,72 +189,13 @@ Money StakeBox::stake() const {
     return Money::whole(ok ? std::min<qlonglong>(v, Money::MaxWhole) : Money::MaxWhole);
 }
 
-void StakeBox::Put(QString d, int caret_digits) {
-    // No leading zeros; the caret stays after the same digit.
-    int zeros = 0;
-    while (zeros < d.size() - 1 && d[zeros] == QLatin1Char('0')) ++zeros;
-    d.remove(0, zeros);
-    caret_digits = std::max(0, caret_digits - zeros);
-    const QString shown = Grouped(d);
-    setText(shown);
-    int pos = 0, seen = 0;
-    while (pos < shown.size() && seen < caret_digits) {
-        if (shown[pos].isDigit()) ++seen;
-        ++pos;
-    }
-    setCursorPosition(pos);
-}
-
 void StakeBox::keyPressEvent(QKeyEvent* ev) {
-    const int key = ev->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) {
         if (on_enter) on_enter();
         ev->accept();
         return;
     }
-    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End) {
-        QLineEdit::keyPressEvent(ev);
-        return;
-    }
-    const bool digit = ev->text().size() == 1 && ev->text()[0].isDigit() && !(ev->modifiers() & Qt::ControlModifier);
-    if (!digit && key != Qt::Key_Backspace) {
-        if (key == Qt::Key_Escape)
-            ev->ignore();  // the window's
-        else
-            ev->accept();  // nothing else is typed
-        return;
-    }
-    const QString shown = text();
-    auto digits_before = [&](int pos) {
-        int n = 0;
-        for (int i = 0; i < pos && i < shown.size(); ++i)
-            if (shown[i].isDigit()) ++n;
-        return n;
-    };
-    QString d = digits();
-    int caret = digits_before(cursorPosition());
-    if (hasSelectedText()) {
-        const int a = digits_before(selectionStart());
-        const int b = digits_before(selectionStart() + static_cast<int>(selectedText().size()));
-        d.remove(a, b - a);
-        caret = a;
-        if (key == Qt::Key_Backspace) {
-            Put(d, caret);
-            ev->accept();
-            return;
-        }
-    }
-    if (digit) {
-        if (d.size() < MaxDigits) {
-            d.insert(caret, ev->text()[0]);
-            ++caret;
-        }
-    } else if (caret > 0) {
-        d.remove(caret - 1, 1);
-        --caret;
-    }
-    Put(d, caret);
-    ev->accept();
+    NumberBox::keyPressEvent(ev);
 }
 
 void StakeBox::focusOutEvent(QFocusEvent* ev) {

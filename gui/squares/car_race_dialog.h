@@ -6,8 +6,8 @@
 // again, and plays the race the engine computed (Play) before it closes.
 //
 // A person's row takes a car (a click on one of its three car pictures frames
-// it) and a stake typed into its box: digits and backspace only, grouped as
-// "###,###,###,###,##0" while typing with the caret kept, Enter to the next
+// it) and a stake typed into its box (an amount field, ui/number_box.h),
+// grouped as "###,###,###,###,##0" while typing, Enter to the next
 // box. When the box loses the focus a stake above the seat's cash is refused
 // through the message window and the box takes the focus again. A computer's
 // row is filled by the engine and locked.
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "squares/car_race.h"
+#include "ui/number_box.h"
 #include "ui/skinned_dialog.h"
 
 class QEventLoop;
@@ -40,9 +41,10 @@ class PictureButton;
 void Paint_race_car(QPainter& p, const QRectF& box, int car);
 
 // The stake box of a row.
-class StakeBox : public QLineEdit {
+class StakeBox : public NumberBox {
 public:
-    static constexpr int MaxDigits = 15;
+    // At most 15 digits: "999,999,999,999,999".
+    static constexpr int MaxLength = 19;
     explicit StakeBox(QWidget* parent = nullptr);
     // The stake typed in whole dollars (0 when empty).
     Money stake() const;
@@ -54,9 +56,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
-
-private:
-    void Put(QString digits, int caret_digits);
 };
 
 // One car picture of a row; a click frames it.

@@ -296,5 +296,55 @@ TEST(NumberField, RegroupsAndKeepsTheCaretFromTheEnd) {
     EXPECT_FALSE(Number_field_accepts(U','));
 }
 
+TEST(NumberField, KeysEditTheDigitsAndPassOverTheSeparators) {
+    using K = NumberFieldKey;
+    struct Case {
+        const char* text;
+        std::size_t from, to;  // the selection; from == to: the caret
+        K key;
+        char digit;
+        const char* result;    // nullptr: the key is refused or changes nothing
+        std::size_t caret;
+    };
+    const Case cases[] = {
+        // Backspace just after a separator removes the digit before it.
+        {"1,234", 2, 2, K::Backspace, 0, "234", 0},
+        {"12,345", 3, 3, K::Backspace, 0, "1,345", 1},
+        {"1,234,567", 6, 6, K::Backspace, 0, "123,567", 3},
+        {"1,234", 5, 5, K::Backspace, 0, "123", 3},
+        {"1,234", 0, 0, K::Backspace, 0, nullptr, 0},
+        // Delete just before a separator removes the digit after it; the caret
+        // stays after the same digits.
+        {"1,234", 1, 1, K::Delete, 0, "134", 1},
+        {"1,234", 0, 0, K::Delete, 0, "234", 0},
+        {"1,234", 5, 5, K::Delete, 0, nullptr, 0},
+        // A selection goes, whatever removes it or replaces it.
+        {"1,234,567", 0, 9, K::Backspace, 0, "", 0},
+        {"1,234,567", 0, 9, K::Delete, 0, "", 0},
+        {"1,234,567", 0, 9, K::Digit, '8', "8", 1},
+        {"1,234,567", 2, 5, K::Digit, '9', "19,567", 2},
+        // Digits typed anywhere; the grouping follows, the caret keeps its
+        // distance from the end.
+        {"999", 0, 0, K::Digit, '1', "1,999", 2},
+        {"1,234", 2, 2, K::Digit, '5', "15,234", 3},
+        {"", 0, 0, K::Digit, '7', "7", 1},
+        {"0", 1, 1, K::Digit, '5', "5", 1},
+        {"12", 2, 2, K::Digit, 'x', nullptr, 0},
+        // Nothing longer than the field.
+        {"99,999,999,999", 14, 14, K::Digit, '9', nullptr, 0},
+        {"9,999,999,999", 13, 13, K::Digit, '9', "99,999,999,999", 14},
+    };
+    for (const Case& c : cases) {
+        const std::optional<NumberFieldText> r = Number_field_key(c.text, c.from, c.to, c.key, c.digit, QuantityFieldLength);
+        if (!c.result) {
+            EXPECT_FALSE(r) << c.text << " " << c.from;
+            continue;
+        }
+        ASSERT_TRUE(r) << c.text << " " << c.from;
+        EXPECT_EQ(r->text, c.result) << c.text << " " << c.from;
+        EXPECT_EQ(r->caret, c.caret) << c.text << " " << c.from;
+    }
+}
+
 }  // namespace
 }  // namespace vm::testing

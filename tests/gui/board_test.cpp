@@ -13,6 +13,7 @@
 #include "board/panels.h"
 #include "board/ticker.h"
 #include "gui_fixture.h"
+#include "menu_clicks.h"
 #include "board/quit_dialog.h"
 #include "records/message_window.h"
 #include "ui/picture_button.h"
@@ -142,15 +143,14 @@ private Q_SLOTS:
         prefs->setParent(nullptr);
         QAction* dice = Find(prefs.get(), QStringLiteral("Dice animation"));
         QVERIFY(dice && dice->isChecked());
-        dice->trigger();
-        QVERIFY(!e().options.DiceAnimation);
-        QAction* slow = Find(prefs.get(), QStringLiteral("Slow"));
-        QVERIFY(slow);
-        slow->trigger();
-        QCOMPARE(e().options.MoveSpeed, std::int16_t(1));
+        QVERIFY(Choose_board_menu(board(), 1, {QStringLiteral("Dice animation")}));
+        QTRY_VERIFY(!e().options.DiceAnimation);
+        QVERIFY(Choose_board_menu(board(), 1, {QStringLiteral("Token movements"), QStringLiteral("Animation"), QStringLiteral("Slow")}));
+        QTRY_COMPARE(e().options.MoveSpeed, std::int16_t(1));
         QAction* split = Find(prefs.get(), QStringLiteral("share split / reversed split"));
         QVERIFY(split && !split->isChecked());
-        split->trigger();
+        QVERIFY(Choose_board_menu(board(), 1, {QStringLiteral("Message when"), QStringLiteral("share split / reversed split")}));
+        QTRY_VERIFY(e().options.MsgSplit);
         // Without a sound device the sound entry is greyed and the sound off.
         QAction* sound = Find(prefs.get(), QStringLiteral("Sound  (on/off)"));
         QVERIFY(sound && !sound->isEnabled());

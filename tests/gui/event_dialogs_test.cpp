@@ -578,7 +578,7 @@ private Q_SLOTS:
                 Key(box, Qt::Key_Right);
                 QTest::keyClicks(box, QStringLiteral("0"));
                 QCOMPARE(box->text(), QStringLiteral("10,234,567"));
-                QCOMPARE(box->cursorPosition(), 2);
+                QCOMPARE(box->cursorPosition(), 3);  // as far from the end as before: "10,|234,567"
                 Key(box, Qt::Key_Backspace);
                 QCOMPARE(box->text(), QStringLiteral("1,234,567"));
                 QCOMPARE(box->cursorPosition(), 1);

@@ -12,6 +12,7 @@
 #include "board/board_charts.h"
 #include "board/board_window.h"
 #include "gui_fixture.h"
+#include "menu_clicks.h"
 #include "menu/main_menu.h"
 #include "records/hall_of_fame_window.h"
 #include "records/message_window.h"
@@ -40,12 +41,6 @@ void Shoot(QWidget* w, const QString& name) {
     if (dir.isEmpty()) return;
     QDir().mkpath(dir);
     picture.save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
-QAction* Find(QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions())
-        if (a->text() == text) return a;
-    return nullptr;
 }
 
 // Answers every message window and Hall of Fame list that opens while it
@@ -307,10 +302,6 @@ private Q_SLOTS:
 
     void the_hall_of_fame_list_opens_from_the_main_menu_and_the_file_menu() {
         // The board's File menu.
-        std::unique_ptr<QMenu> file(board()->Build_menu(0));
-        file->setParent(nullptr);
-        QAction* entry = Find(file.get(), QStringLiteral("Hall of Fame"));
-        QVERIFY(entry);
         HallOfFameList seen;
         bool shown = false;
         When_shown<HallOfFameWindow>(
@@ -320,8 +311,8 @@ private Q_SLOTS:
                 w->ok_button()->click();
             },
             &shown);
-        entry->trigger();
-        QVERIFY(shown);
+        QVERIFY(Choose_board_menu(board(), 0, {QStringLiteral("Hall of Fame")}));
+        QTRY_VERIFY(shown);
         QCOMPARE(seen.names, (std::array<std::string, 3>{"1. Barry Broker", "2. Mr Clubs", "3. Mr Vellmark"}));
         QCOMPARE(seen.fortunes, (std::array<std::string, 3>{"$100,000,000", "$80,000,000", "$50,000,000"}));
 

@@ -25,6 +25,7 @@
 #include "board/ticker.h"
 #include "core/format.h"
 #include "gui_fixture.h"
+#include "menu_clicks.h"
 #include "menu/main_menu.h"
 #include "records/message_window.h"
 #include "records/winner_window.h"
@@ -45,12 +46,6 @@ namespace {
 constexpr float EveryDraw = 0.4f;  // each die Int(0.4 × 6 + 1) = 3
 constexpr int Landing = 7;         // square 1 + 3 + 3
 constexpr int LandingSite = 5;     // the company on square 7
-
-QAction* Find(QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions())
-        if (a->text() == text) return a;
-    return nullptr;
-}
 
 // What a saved and reopened game must give back.
 struct Snapshot {
@@ -462,9 +457,8 @@ private Q_SLOTS:
             offered_folder = folder;
             return path;
         };
-        std::unique_ptr<QMenu> file(board()->Build_menu(0));
-        Find(file.get(), QStringLiteral("Save as..."))->trigger();
-        QVERIFY(QFile::exists(path));
+        QVERIFY(Choose_board_menu(board(), 0, {QStringLiteral("Save as...")}));
+        QTRY_VERIFY(QFile::exists(path));
         // Saved games go to the player's documents folder, never beside the program.
         QCOMPARE(offered_folder, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                      .filePath(QStringLiteral("Vellmark II")));
@@ -479,9 +473,8 @@ private Q_SLOTS:
         program_->files().choose_open = [&](QWidget*, const QString&) { return path; };
         bool asked = false;
         When_shown<QuitDialog>([](QuitDialog* d) { Click(d->button(0)); }, &asked);  // No: not saved first
-        file.reset(board()->Build_menu(0));
-        Find(file.get(), QStringLiteral("Open..."))->trigger();
-        QVERIFY(asked);
+        QVERIFY(Choose_board_menu(board(), 0, {QStringLiteral("Open...")}));
+        QTRY_VERIFY(asked);
         QVERIFY(board()->isVisible());
         const Snapshot after = Take_snapshot();
         QVERIFY(after.cash == before.cash);
