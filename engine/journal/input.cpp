@@ -32,6 +32,7 @@ constexpr std::array<InputKindInfo, InputKindCount> Kinds = {{
     {"takeover", 2, 2, false, false},
     {"company-sale", 1, 1, false, false},
     {"rename", 1, 1, true, false},
+    {"word", 1, 1, false, false},
     {"site", 1, 1, true, true},
     {"plea", 1, 1, false, true},
     {"salary", 1, 1, false, true},
@@ -79,7 +80,8 @@ std::string Input_value_error(const Input& in) {
     const std::string name = std::string("\"") + k.name + "\"";
     const bool table = in.kind == InputKind::Clock || in.kind == InputKind::Quit || in.kind == InputKind::Quit_dialog ||
                        in.kind == InputKind::Quit_button || in.kind == InputKind::Quit_saved ||
-                       in.kind == InputKind::Quit_closed || in.kind == InputKind::Winner;
+                       in.kind == InputKind::Quit_closed || in.kind == InputKind::Winner ||
+                       in.kind == InputKind::Typed_word;
     if (table && in.seat != 0) return name + " belongs to seat 0 (the table), not seat " + std::to_string(in.seat);
     if (!table && (in.seat < 1 || in.seat > Seats)) return name + " belongs to a seat 1 to 4";
     // Each number against its range: {index, lo, hi}.
@@ -125,6 +127,7 @@ std::string Input_value_error(const Input& in) {
         case InputKind::Take_over: return check({{0, 1, Companies, "the company"}, {1, 60, 90, "the acceptance chance"}});
         case InputKind::Sell_company:
         case InputKind::Rename_company: return check({{0, 1, Companies, "the company"}});
+        case InputKind::Typed_word: return check({{0, 1, 4, "the word"}});
         case InputKind::Site_offer: return check({{0, 0, 1, "the answer"}});
         case InputKind::Court_plea: return check({{0, 1, 2, "the plea"}});
         case InputKind::Salary_odds: return check({{0, 0, 100, "the odds"}});

@@ -47,6 +47,7 @@ enum class InputKind : std::uint8_t {
     Take_over,           // {company, acceptance chance 60..90}
     Sell_company,        // {company}
     Rename_company,      // {company} "the new name"
+    Typed_word,          // {1 credit, 2 less time, 3 more time, 4 car race}: a hidden word typed on the board
     // ---- answers ----
     Site_offer,        // {1 yes / 0 no} "the name box's text"
     Court_plea,        // {1 confess / 2 bribe}

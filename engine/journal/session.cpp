@@ -10,6 +10,7 @@
 #include "state/reset.h"
 #include "state/saved_game.h"
 #include "turn/turn.h"
+#include "turn/typed_words.h"
 
 namespace vm {
 
@@ -35,7 +36,9 @@ bool Is_desk_deal(InputKind k) {
 }
 
 // Inputs a window may send while another is being applied: held until it ends.
-bool Is_held_while_busy(InputKind k) { return k == InputKind::Clock || k == InputKind::Quit; }
+bool Is_held_while_busy(InputKind k) {
+    return k == InputKind::Clock || k == InputKind::Quit || k == InputKind::Typed_word;
+}
 
 bool Is_turn(InputKind k) { return k == InputKind::Turn || k == InputKind::Computer_turn; }
 
@@ -168,6 +171,7 @@ InputResult Apply_rule(Engine& e, const Input& in) {
             break;
         }
         case InputKind::Rename_company: r.done = Rename_company(e, Number(in, 0), in.text); break;
+        case InputKind::Typed_word: Apply_typed_word(e, static_cast<TypedWord>(Number(in, 0))); break;
         default:
             r.accepted = false;
             r.text = std::string("\"") + Input_kind_info(in.kind).name + "\" is an answer, not an input of the door";
@@ -515,7 +519,8 @@ std::string Session::Door_refusal(const Input& in) const {
                 return "seat " + std::to_string(seat) + " is not the computer to play";
             return {};
         case InputKind::Clock:
-        case InputKind::Quit: return {};
+        case InputKind::Quit:
+        case InputKind::Typed_word: return {};
         case InputKind::Quit_dialog:
             if (busy_ > 0 || !g.QuitRequested || !g.TurnSettled) return "the quit dialog is not due";
             return {};

@@ -13,8 +13,8 @@
 // (the seat to act is the one that sends it; a turn only between turns; a
 // desk deal only between a person's turns, or from that person's insider
 // window), takes it at the journal's current point and, in a game played now,
-// writes it to the journal; replaying, it checks the point instead. The clock
-// and a request to quit may come while an input is being applied (a window
+// writes it to the journal; replaying, it checks the point instead. The
+// clock, a request to quit and a typed word may come while an input is being applied (a window
 // event during a turn's waits): they are held, and applied in order before
 // the next input the door takes once that one has ended (the clock's next
 // tick, the quit timer's question), each written where it is applied. After every turn

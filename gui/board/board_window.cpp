@@ -530,9 +530,15 @@ void BoardWindow::keyPressEvent(QKeyEvent* ev) {
         return;
     }
     if (Is_contest_game(g)) return;  // a contest game takes no other typed keys
-    // Every typed character is remembered for the hidden words.
-    if (const QString text = ev->text(); !text.isEmpty() && text.at(0).isPrint())
-        Type_on_board(e, typed_keys_, char32_t(text.toUcs4().value(0)));
+    // Every typed character is remembered for the hidden words; a word they
+    // complete goes to the game through the door.
+    if (const QString text = ev->text(); !text.isEmpty() && text.at(0).isPrint()) {
+        Remember_typed_key(typed_keys_, char32_t(text.toUcs4().value(0)));
+        if (const TypedWord word = Typed_word(typed_keys_); word != TypedWord::None) {
+            typed_keys_.clear();  // used up: its last letters do not start it again
+            Apply_input(e, {0, InputKind::Typed_word, {static_cast<int>(word)}, {}});
+        }
+    }
     switch (ev->key()) {
     case Qt::Key_F1:
         program_.Show_help();

@@ -3,6 +3,7 @@
 // and plays faster; every dialog closes by itself; the replay agrees with the
 // journal to its end; and watching writes no file.
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "board/board_window.h"
 #include "board/quit_dialog.h"
 #include "gui_fixture.h"
+#include "menu_clicks.h"
 #include "journal/session.h"
 #include "menu/main_menu.h"
 #include "state/game_files.h"
@@ -43,38 +45,41 @@ private:
 
 private Q_SLOTS:
     void a_game_played_in_the_window_is_watched_again_from_its_journal() {
-        auto program = Make_program(dir_.filePath(QStringLiteral("settings.ini")));
-        Engine& e = program->engine();
-        QVERIFY(Seat_players(e, "CC"));
-        program->Show_board(false);
-        const QString journal = program->journal().file();
-        int turns = 0;
-        program->turns()->on_turn_played = [&] { ++turns; };
-        QTRY_VERIFY_WITH_TIMEOUT(turns >= 12, 60000);
-        // The computers' dialogs close themselves; stop between two turns.
-        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !program->journal().file().isEmpty() &&
-                                     !e.session->busy(),
-                                 20000);
-        program->board()->Stop_timers();
+        // A game of two computers in the window, its journal kept.
+        QString journal;
+        {
+            auto program = Make_program(dir_.filePath(QStringLiteral("settings.ini")));
+            Engine& e = program->engine();
+            QVERIFY(Seat_players(e, "CC"));
+            program->Show_board(false);
+            journal = program->journal().file();
+            int turns = 0;
+            program->turns()->on_turn_played = [&] { ++turns; };
+            QTRY_VERIFY_WITH_TIMEOUT(turns >= 12, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !e.session->busy(), 20000);
+            program->End_program();
+        }
+        QVERIFY(QFile::exists(journal));
 
-        // File → Watch replay..., the game in progress not saved.
+        // Another run of the program, Alice to play: File → Watch replay...,
+        // the game in progress not saved.
+        auto program = Make_program(dir_.filePath(QStringLiteral("settings.ini")));
+        QVERIFY(Seat_players(program->engine(), "PC"));
+        program->Show_board(false);
+        QString offered;
         program->files().choose_journal = [&](QWidget*, const QString& folder) {
-            [&] { QCOMPARE(folder, program->journal().Folder()); }();
+            offered = folder;
             return journal;
         };
         When_shown<QuitDialog>([](QuitDialog* d) { Click(d->button(0)); });  // No
-        std::unique_ptr<QMenu> file(program->board()->Build_menu(0));
-        file->setParent(nullptr);
-        QAction* watch = nullptr;
-        for (QAction* a : file->actions())
-            if (a->text() == QStringLiteral("Watch replay...")) watch = a;
-        QVERIFY(watch);
-        watch->trigger();
+        QVERIFY(Choose_board_menu(program->board(), 0, {QStringLiteral("Watch replay...")}));
+        QTRY_VERIFY(program->watch() != nullptr);
+        QCOMPARE(offered, program->journal().Folder());
         ReplayWatch* w = program->watch();
-        QVERIFY(w && w->isVisible());
-        const QStringList before = Files_under(dir_.path());
+        QVERIFY(w->isVisible());
         QVERIFY(program->services().watching);
         QVERIFY(program->board()->isVisible());
+        const QStringList before = Files_under(dir_.path());
 
         // Paused at once: nothing moves; "Next turn" plays one turn and pauses again.
         Click(w->button(0));
@@ -97,7 +102,7 @@ private Q_SLOTS:
         QVERIFY(program->menu()->isVisible());
         QVERIFY(!program->services().watching);
 
-        // The board showed the game as it was played; no file was written or changed.
+        // Watching wrote no file and changed none.
         QCOMPARE(Files_under(dir_.path()), before);
     }
 };

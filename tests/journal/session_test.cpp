@@ -169,6 +169,8 @@ TEST_F(JournalGame, TheDoorTakesOnlyWhatTheSeatToActMayDo) {
         {"a company that does not exist", {1, InputKind::Stock_trade, {29, 1, 10}, {}}, false},
         {"a bond series named twice", {1, InputKind::Buy_bonds, {0, 5, 5}, {}}, false},
         {"the clock from a seat", {1, InputKind::Clock, {1}, {}}, false},
+        {"a typed word from a seat", {1, InputKind::Typed_word, {1}, {}}, false},
+        {"a typed word of the table: money for the seat to play", {0, InputKind::Typed_word, {1}, {}}, true},
         {"a deal of the person to play", {1, InputKind::Stock_trade, {3, 1, 10}, {}}, true},
         {"two bond series of the person to play", {1, InputKind::Buy_bonds, {0, 5, 6}, {}}, true},
         {"the person's turn button", {1, InputKind::Turn, {}, {}}, true},
@@ -184,6 +186,7 @@ TEST_F(JournalGame, TheDoorTakesOnlyWhatTheSeatToActMayDo) {
         }
     }
     EXPECT_EQ(e.game.Bonds[1], Money(2));
+    EXPECT_NE(session.journal_text().find(" 0 word 1\n"), std::string::npos);
 }
 
 }  // namespace
