@@ -1,11 +1,7 @@
 #include "app/program.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QUrl>
 
 #include "app/qt_table.h"
 #include "app/turn_flow.h"
@@ -14,6 +10,7 @@
 #include "board/quit_dialog.h"
 #include "desks/desk_clicks.h"
 #include "desks/stock_desk_window.h"
+#include "help/help.h"
 #include "market/warm_up.h"
 #include "menu/credits_window.h"
 #include "menu/game_type_dialog.h"
@@ -68,6 +65,7 @@ Program::Program(Config config) : config_(std::move(config)) {
     };
     services_->owner = [this] { return Owner(); };
     files_ = std::make_unique<GameFiles>(*this);
+    help_ = std::make_unique<Help>(QDir(data_dir_).filePath(QStringLiteral("help")));
 }
 
 Program::~Program() {
@@ -79,7 +77,8 @@ Program::~Program() {
 
 QWidget* Program::Owner() const {
     if (QWidget* w = QApplication::activeModalWidget()) return w;
-    if (QWidget* w = QApplication::activeWindow()) return w;
+    // The help window stands beside the game and owns none of its windows.
+    if (QWidget* w = QApplication::activeWindow(); w && !help_->Is_help_window(w)) return w;
     if (board_ && board_->isVisible()) return board_.get();
     return menu_.get();
 }
@@ -123,6 +122,7 @@ void Program::End_program() {
         board_->hide();
     }
     Write_options();  // the board window's unloading
+    help_->Close();
     sounds_->Stop();
     if (menu_) menu_->hide();
     QCoreApplication::quit();
@@ -259,12 +259,7 @@ void Program::Show_hall_of_fame() {
     table_->Show_hall_of_fame(Hall_of_fame_list(Read_hall_of_fame(*settings_)));
 }
 
-void Program::Show_help() {
-    const QString page = QDir(data_dir_).filePath(QStringLiteral("help/index.html"));
-    if (!QFileInfo::exists(page) || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-        QMessageBox::information(Owner(), QStringLiteral("Vellmark II"),
-                                 QStringLiteral("The help pages could not be opened:\n%1").arg(QDir::toNativeSeparators(page)));
-}
+void Program::Show_help() { help_->Show(); }
 
 void Program::Show_credits() {
     CreditsWindow w(*services_, Owner());

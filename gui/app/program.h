@@ -32,6 +32,7 @@ class MainMenu;
 class BoardWindow;
 class GameFiles;
 class TurnFlow;
+class Help;
 
 // How a program run starts (tests change it).
 struct ProgramConfig {
@@ -75,6 +76,8 @@ public:
     // The turns on the board (its buttons, keys and computer timer).
     TurnFlow* turns() const { return turns_.get(); }
     GameFiles& files() { return *files_; }
+    // The help window and F1 (gui/help/help.h).
+    Help& help() { return *help_; }
     const StartupFacts& facts() const { return facts_; }
     bool sound_device() const { return facts_.sound_device; }
     QString data_dir() const { return data_dir_; }
@@ -125,6 +128,7 @@ private:
     std::unique_ptr<BoardWindow> board_;
     std::unique_ptr<TurnFlow> turns_;
     std::unique_ptr<MainMenu> menu_;
+    std::unique_ptr<Help> help_;
     bool ended_ = false;
     // The state holds a fresh city (reset, company file, warm-up) no game has used yet.
     bool fresh_ = false;
