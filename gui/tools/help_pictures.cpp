@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 
 #include "app/program.h"
@@ -160,6 +161,7 @@ int Take_help_pictures(Program& program, const QString& dir) {
         written += offer.grab().save(file("site-offer.png"));
         offer.hide();
     }
+    std::printf("vellmark: %d pictures for the help written to %s\n", written, qPrintable(dir));
     return written;
 }
 

@@ -13,7 +13,8 @@ namespace vm::gui {
 
 class Program;
 
-// Writes the pictures into `dir`; returns the number of files written.
+// Writes the pictures into `dir` and says how many on the standard output
+// (the screenshot run's own count leaves them out); returns that number.
 int Take_help_pictures(Program& program, const QString& dir);
 
 }  // namespace vm::gui

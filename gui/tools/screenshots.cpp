@@ -188,7 +188,7 @@ int Take_screenshots(Program& program, const QString& dir) {
         written += prefs->grab().save(QDir(dir).filePath(QStringLiteral("menu-preferences.png")));
         prefs->hide();
     }
-    written += Take_help_pictures(program, dir);
+    Take_help_pictures(program, dir);
     return written;
 }
 
