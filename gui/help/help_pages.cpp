@@ -41,11 +41,12 @@ int Count(const QRegularExpression& re, const QString& text, int limit) {
     return n;
 }
 
-QString Snippet(const QString& text, qsizetype at) {
+// The text around `at`, not before `floor` (where the page's own text starts below its heading).
+QString Snippet(const QString& text, qsizetype at, qsizetype floor) {
     constexpr qsizetype Before = 70, After = 120;
-    qsizetype from = std::max<qsizetype>(0, at - Before);
+    qsizetype from = std::max<qsizetype>(floor, at - Before);
     qsizetype to = std::min<qsizetype>(text.size(), at + After);
-    if (from > 0) {
+    if (from > floor) {
         const qsizetype blank = text.indexOf(QLatin1Char(' '), from);
         if (blank >= 0 && blank < at) from = blank + 1;
     }
@@ -54,7 +55,7 @@ QString Snippet(const QString& text, qsizetype at) {
         if (blank > at) to = blank;
     }
     QString s = text.mid(from, to - from).simplified();
-    if (from > 0) s.prepend(QStringLiteral("… "));
+    if (from > floor) s.prepend(QStringLiteral("… "));
     if (to < text.size()) s.append(QStringLiteral(" …"));
     return s;
 }
@@ -69,10 +70,6 @@ QString Attribute(const QString& tag, const QString& name) {
 }
 
 }  // namespace
-
-QRegularExpression Help_term_pattern(const QString& term) {
-    return QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(term), Options);
-}
 
 QRegularExpression Help_pair_pattern(const QString& a, const QString& b) {
     const QString ea = QRegularExpression::escape(a), eb = QRegularExpression::escape(b);
@@ -132,11 +129,23 @@ QStringList HelpPages::Query_terms(const QString& query) {
     return terms.isEmpty() ? words : terms;
 }
 
+QRegularExpression HelpPages::Word_pattern(const QString& term) const {
+    QStringList forms{QRegularExpression::escape(term)};
+    for (qsizetype cut = 3; term.size() >= 6 && cut + 3 <= term.size(); ++cut) {
+        const QString form = QRegularExpression::escape(term.left(cut)) + QStringLiteral("\\s+") +
+                             QRegularExpression::escape(term.mid(cut));
+        const QRegularExpression two(QStringLiteral("\\b%1\\b").arg(form), Options);
+        if (std::any_of(pages_.begin(), pages_.end(), [&](const Page& p) { return two.match(p.text).hasMatch(); }))
+            forms.append(form);
+    }
+    return QRegularExpression(QStringLiteral("\\b(?:%1)").arg(forms.join(QLatin1Char('|'))), Options);
+}
+
 std::vector<HelpHit> HelpPages::Search(const QString& query) const {
     const QStringList terms = Query_terms(query);
     if (terms.isEmpty() || pages_.empty()) return {};
     std::vector<QRegularExpression> term_res;
-    for (const QString& t : terms) term_res.push_back(Help_term_pattern(t));
+    for (const QString& t : terms) term_res.push_back(Word_pattern(t));
     std::vector<QRegularExpression> pair_res;
     for (qsizetype i = 0; i + 1 < terms.size(); ++i) pair_res.push_back(Help_pair_pattern(terms[i], terms[i + 1]));
 
@@ -149,8 +158,9 @@ std::vector<HelpHit> HelpPages::Search(const QString& query) const {
 
     struct Scored {
         HelpHit hit;
-        bool all = false;   // holds every term
-        bool pair = false;  // holds two terms side by side
+        bool all = false;    // holds every term
+        bool pair = false;   // holds two terms side by side
+        bool title = false;  // its title holds a term
     };
     std::vector<Scored> found;
     for (const Page& p : pages_) {
@@ -166,6 +176,7 @@ std::vector<HelpHit> HelpPages::Search(const QString& query) const {
         }
         if (terms_found == 0) continue;
         Scored s;
+        for (std::size_t t = 0; t < term_res.size(); ++t) s.title = s.title || term_res[t].match(p.title).hasMatch();
         for (const QRegularExpression& re : pair_res) {
             const int count = Count(re, p.text, 6);
             const bool in_title = re.match(p.title).hasMatch();
@@ -186,17 +197,18 @@ std::vector<HelpHit> HelpPages::Search(const QString& query) const {
         s.hit.page = p.file;
         s.hit.title = p.title;
         s.hit.score = score;
-        s.hit.snippet = Snippet(p.text, at >= 0 ? at : p.body);
+        s.hit.snippet = Snippet(p.text, at >= 0 ? at : p.body, p.body);
         s.all = terms_found == int(terms.size());
         found.push_back(std::move(s));
     }
-    // The pages holding the words together, when there are any; else those
-    // holding every word; else every page holding one.
+    // The pages holding the words together (with those holding every word
+    // and one in their title), when there are any; else those holding every
+    // word; else every page holding one.
     const bool any_pair = std::any_of(found.begin(), found.end(), [](const Scored& s) { return s.pair; });
     const bool any_all = std::any_of(found.begin(), found.end(), [](const Scored& s) { return s.all; });
     std::vector<HelpHit> hits;
     for (Scored& s : found)
-        if (any_pair ? s.pair : any_all ? s.all : true) hits.push_back(std::move(s.hit));
+        if (any_pair ? s.pair || (s.all && s.title) : any_all ? s.all : true) hits.push_back(std::move(s.hit));
     std::stable_sort(hits.begin(), hits.end(), [](const HelpHit& a, const HelpHit& b) { return a.score > b.score; });
     return hits;
 }

@@ -31,8 +31,6 @@ struct HelpHit {
     double score = 0;
 };
 
-// A word beginning with `term`, without regard to case.
-QRegularExpression Help_term_pattern(const QString& term);
 // Two terms side by side (at most two words between them), or written as one
 // word ("take over" and "takeover").
 QRegularExpression Help_pair_pattern(const QString& a, const QString& b);
@@ -53,14 +51,19 @@ public:
     // at the start of words of the page ("take" finds "takes" and "takeover"),
     // without regard to case; the little words ("how", "do", "a", ...) count
     // only when the query has nothing else. When some pages hold the words
-    // side by side (or written as one word: "take over" and "takeover"), only
-    // those are listed; else the pages holding every word, else those holding
-    // any. Pages whose title holds the words come first.
+    // side by side (or written as one word: "take over" and "takeover"), those
+    // are listed with the pages holding every word and one in their title;
+    // else the pages holding every word, else those holding any. Pages with
+    // the words side by side and pages whose title holds them come first.
     std::vector<HelpHit> Search(const QString& query) const;
 
     // The words of a query that a search looks for (lower case, little words
     // dropped unless nothing else is left).
     static QStringList Query_terms(const QString& query);
+    // What a search finds for one of those words: a word beginning with it,
+    // and, for a word the pages write as two ("takeover": "take over"), the
+    // two words.
+    QRegularExpression Word_pattern(const QString& term) const;
 
     // The page's HTML as the help window shows it: every picture that is
     // missing from the folder is replaced by a note saying so, and every

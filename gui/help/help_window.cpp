@@ -200,8 +200,8 @@ int HelpBrowser::Mark(const QStringList& terms) {
     look.setForeground(QColor(40, 20, 0));
     QTextCursor first_word, first_pair;
     for (const QString& term : terms) {
-        const QRegularExpression word(Help_term_pattern(term).pattern() + QStringLiteral("\\w*"),
-                                      Help_term_pattern(term).patternOptions());
+        const QRegularExpression found = pages_.Word_pattern(term);
+        const QRegularExpression word(found.pattern() + QStringLiteral("\\w*"), found.patternOptions());
         for (QTextCursor c = document()->find(word); !c.isNull(); c = document()->find(word, c)) {
             if (!c.hasSelection()) break;
             marks.append({c, look});

@@ -286,6 +286,36 @@ private Q_SLOTS:
         Shot(help, QStringLiteral("help-takeover"));
     }
 
+    void typed_questions_find_the_page_that_answers_them_data() {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("take over") << QStringLiteral("take over") << QStringLiteral("takeover.html");
+        QTest::newRow("the whole question") << QStringLiteral("how do I take over a company?") << QStringLiteral("takeover.html");
+        QTest::newRow("one word") << QStringLiteral("takeover") << QStringLiteral("takeover.html");
+        QTest::newRow("credit rating") << QStringLiteral("credit rating") << QStringLiteral("bank.html");
+        QTest::newRow("loan limit") << QStringLiteral("loan limit") << QStringLiteral("bank.html");
+        QTest::newRow("the Buy column") << QStringLiteral("Buy column") << QStringLiteral("stock-market.html");
+        QTest::newRow("bond series") << QStringLiteral("bond series") << QStringLiteral("bonds.html");
+        QTest::newRow("deposit") << QStringLiteral("deposit") << QStringLiteral("sites.html");
+        QTest::newRow("car race") << QStringLiteral("car race") << QStringLiteral("squares.html");
+    }
+    void typed_questions_find_the_page_that_answers_them() {
+        QFETCH(QString, question);
+        QFETCH(QString, page);
+        Press(program_->menu(), Qt::Key_F1);
+        QTRY_VERIFY(Shown_help());
+        HelpWindow* help = Shown_help();
+        Type_into_search(help, question);
+        QCOMPARE(help->search_field()->text(), question);
+        QListWidget* results = help->results();
+        QVERIFY(results->count() >= 1);
+        QCOMPARE(results->item(0)->data(Qt::UserRole).toString(), page);
+        // Enter in the search field opens the best page, with the words marked.
+        Press(help, Qt::Key_Return);
+        QTRY_COMPARE(help->current_page(), page);
+        QVERIFY(help->browser()->marked() >= 1);
+    }
+
     void the_help_menu_entry_chosen_with_the_mouse_opens_the_help() {
         Show_board();
         QVERIFY(Help_windows().isEmpty());
