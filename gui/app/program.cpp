@@ -78,7 +78,7 @@ Program::~Program() {
 QWidget* Program::Owner() const {
     if (QWidget* w = QApplication::activeModalWidget()) return w;
     // The help window stands beside the game and owns none of its windows.
-    if (QWidget* w = QApplication::activeWindow(); w && !help_->Is_help_window(w)) return w;
+    if (QWidget* w = QApplication::activeWindow(); w && !(help_ && help_->Is_help_window(w))) return w;
     if (board_ && board_->isVisible()) return board_.get();
     return menu_.get();
 }
