@@ -1,12 +1,10 @@
 #include "app/program.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
-#include <QUrl>
 #include <chrono>
 
 #include "app/game_journal.h"
@@ -19,6 +17,7 @@
 #include "desks/desk_clicks.h"
 #include "journal/session.h"
 #include "desks/stock_desk_window.h"
+#include "help/help.h"
 #include "market/warm_up.h"
 #include "menu/credits_window.h"
 #include "menu/game_type_dialog.h"
@@ -78,9 +77,9 @@ Program::Program(Config config) : config_(std::move(config)) {
         return nullptr;
     };
     services_->owner = [this] { return Owner(); };
-    open_page = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     files_ = std::make_unique<GameFiles>(*this);
     journal_ = std::make_unique<GameJournal>(*this);
+    help_ = std::make_unique<Help>(QDir(data_dir_).filePath(QStringLiteral("help")));
 }
 
 Program::~Program() {
@@ -94,7 +93,8 @@ Program::~Program() {
 
 QWidget* Program::Owner() const {
     if (QWidget* w = QApplication::activeModalWidget()) return w;
-    if (QWidget* w = QApplication::activeWindow()) return w;
+    // The help window stands beside the game and owns none of its windows.
+    if (QWidget* w = QApplication::activeWindow(); w && !(help_ && help_->Is_help_window(w))) return w;
     if (board_ && board_->isVisible()) return board_.get();
     return menu_.get();
 }
@@ -142,6 +142,7 @@ void Program::End_program() {
         board_->hide();
     }
     Write_options();  // the board window's unloading
+    help_->Close();
     sounds_->Stop();
     if (menu_) menu_->hide();
     QCoreApplication::quit();
@@ -330,12 +331,7 @@ void Program::Show_hall_of_fame() {
     table_->Show_hall_of_fame(Hall_of_fame_list(Read_hall_of_fame(*settings_)));
 }
 
-void Program::Show_help() {
-    const QString page = QDir(data_dir_).filePath(QStringLiteral("help/index.html"));
-    if (!QFileInfo::exists(page) || !open_page || !open_page(QUrl::fromLocalFile(page)))
-        QMessageBox::information(Owner(), QStringLiteral("Vellmark II"),
-                                 QStringLiteral("The help pages could not be opened:\n%1").arg(QDir::toNativeSeparators(page)));
-}
+void Program::Show_help() { help_->Show(); }
 
 void Program::Show_credits() {
     CreditsWindow w(*services_, Owner());

@@ -35,6 +35,7 @@ class GameFiles;
 class GameJournal;
 class ReplayWatch;
 class TurnFlow;
+class Help;
 
 // How a program run starts (tests change it).
 struct ProgramConfig {
@@ -87,6 +88,8 @@ public:
     SeededRandom& random() { return *random_; }
     std::uint64_t seed() const { return seed_; }
     const Config& config() const { return config_; }
+    // The help window and F1 (gui/help/help.h).
+    Help& help() { return *help_; }
     const StartupFacts& facts() const { return facts_; }
     bool sound_device() const { return facts_.sound_device; }
     QString data_dir() const { return data_dir_; }
@@ -123,10 +126,7 @@ public:
     void Back_to_menu();
 
     void Show_hall_of_fame();
-    // Opens the help pages in the system's browser; a message tells when they cannot be opened.
     void Show_help();
-    // How a page is opened (the system's browser); tests put their own here.
-    std::function<bool(const QUrl&)> open_page;
     void Show_credits();
     void Show_about();
 
@@ -153,6 +153,7 @@ private:
     std::unique_ptr<BoardWindow> board_;
     std::unique_ptr<TurnFlow> turns_;
     std::unique_ptr<MainMenu> menu_;
+    std::unique_ptr<Help> help_;
     bool ended_ = false;
     // The state holds a fresh city (reset, company file, warm-up) no game has used yet.
     bool fresh_ = false;

@@ -1,6 +1,7 @@
 #include "desks/stock_desk_window.h"
 
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -138,6 +140,25 @@ QRect DeskList::Row_rect(int row) const { return QRect(0, HeaderHeight + row * R
 QRect DeskList::Order_icon_rect(int row) const {
     const QRect r = Row_rect(row);
     return QRect(PortfolioColumns[6].x + 4, r.top() + 4, PortfolioColumns[6].w - 8, RowHeight - 8);
+}
+
+QRect DeskList::Price_column_rect(const QString& caption) {
+    for (const Column& c : PriceColumns)
+        if (caption == QLatin1String(c.caption)) return QRect(c.x, 0, c.w, HeaderHeight + VisibleRows * RowHeight);
+    return {};
+}
+
+bool DeskList::event(QEvent* ev) {
+    if (ev->type() == QEvent::ToolTip && trading_) {
+        const QPoint at = static_cast<QHelpEvent*>(ev)->pos();
+        const char* tip = Price_column_rect(QStringLiteral("Buy")).contains(at)    ? BuyColumnTip
+                          : Price_column_rect(QStringLiteral("Sell")).contains(at) ? SellColumnTip
+                                                                                   : nullptr;
+        if (tip) QToolTip::showText(static_cast<QHelpEvent*>(ev)->globalPos(), QString::fromUtf8(tip), this);
+        else QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(ev);
 }
 
 void DeskList::mousePressEvent(QMouseEvent* ev) {

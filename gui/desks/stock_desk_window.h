@@ -65,11 +65,22 @@ public:
     // Where row 0..6 and its order icon are (tests click there).
     QRect Row_rect(int row) const;
     QRect Order_icon_rect(int row) const;
+    // The price list's column captioned `caption`, header and rows ("Buy", "Sell", ...).
+    static QRect Price_column_rect(const QString& caption);
+    // The price list's Buy and Sell columns are named from the exchange's
+    // side; resting the mouse on either says which price is whose.
+    static constexpr const char* BuyColumnTip =
+        "Buy: the price at which the exchange buys shares (the bid).\n"
+        "You get this price for every share you sell, and your shares are valued at it.";
+    static constexpr const char* SellColumnTip =
+        "Sell: the price at which the exchange sells shares (the ask).\n"
+        "You pay this price for every share you buy.";
 
     std::function<void(int row)> on_row_clicked;
     std::function<void(int row)> on_order_icon_clicked;
 
 protected:
+    bool event(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
 

@@ -31,6 +31,7 @@
 #include "squares/sites.h"
 #include "state/setup_game_type.h"
 #include "state/setup_players.h"
+#include "tools/help_pictures.h"
 #include "turn/turn.h"
 
 namespace vm::gui {
@@ -232,6 +233,7 @@ int Take_pictures(Program& program, const QString& dir) {
         written += prefs->grab().save(QDir(dir).filePath(QStringLiteral("menu-preferences.png")));
         prefs->hide();
     }
+    Take_help_pictures(program, dir);
     return written;
 }
 

@@ -25,6 +25,8 @@
 #include "core/random.h"
 #include "desks/share_analysis_window.h"
 #include "gui_fixture.h"
+#include "help/help.h"
+#include "help/help_window.h"
 #include "menu_clicks.h"
 #include "records/hall_of_fame_window.h"
 #include "state/game_files.h"
@@ -95,11 +97,6 @@ private Q_SLOTS:
         GameFiles& files = program_->files();
         QStringList errors;
         files.show_error = [&errors](const QString& text) { errors << text; };
-        QList<QUrl> pages;
-        program_->open_page = [&pages](const QUrl& url) {
-            pages << url;
-            return true;
-        };
 
         // What answers the window an entry opens, and what the entry has done.
         struct Case {
@@ -157,7 +154,7 @@ private Q_SLOTS:
             {1, {"Message when", "changes in site prices"}, {}, toggles(&Options::MsgSitePrices)},
             {1, {"Message when", "changes in consumer prices"}, {}, toggles(&Options::MsgConsumerPrices)},
             // Help
-            {2, {"Help...\tF1"}, {}, [&pages] { return pages.size() == 1 && pages[0].toLocalFile().endsWith(QStringLiteral("help/index.html")); }},
+            {2, {"Help...\tF1"}, {}, [&] { return program_->help().window() && program_->help().window()->isVisible(); }},
             {2, {"Credits"}, press_ok, [] { return true; }},
             {2, {"About Vellmark II..."}, press_ok, [] { return true; }},
         };

@@ -14,6 +14,8 @@ root="$scratch/root$prefix"
 
 fail() { echo "install check: $*" >&2; exit 1; }
 for f in bin/vellmark bin/vellmark-sim share/vellmark/company.txt share/vellmark/help/index.html \
+         share/vellmark/help/contents.txt share/vellmark/help/help.css \
+         share/vellmark/help/pictures/desk-companies-takeover.png \
          share/applications/org.vellmark.VellmarkII.desktop share/metainfo/org.vellmark.VellmarkII.metainfo.xml \
          share/icons/hicolor/scalable/apps/org.vellmark.VellmarkII.svg \
          share/icons/hicolor/48x48/apps/org.vellmark.VellmarkII.png \
