@@ -132,10 +132,8 @@ private Q_SLOTS:
         QCOMPARE(t->entries()[1].content.colour, views::TickerFall);
         // Left running, it moves by itself.
         t->Start();
-        QTest::qWait(120);
         const double before = t->entries()[2].x;
-        QTest::qWait(200);
-        QVERIFY(t->entries()[2].x < before);
+        QTRY_VERIFY_WITH_TIMEOUT(t->entries()[2].x < before, 10000);  // a busy machine may hold the timer back
     }
 
     void menu_options_toggle_and_are_written_to_the_settings() {
