@@ -76,6 +76,32 @@ void BM_State_signature(benchmark::State& state) {
 }
 BENCHMARK(BM_State_signature)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A computer turn followed by bringing the signature up to date, timed as
+// one; BM_Computer_turn_unsigned plays the same games without it. Unlike
+// BM_State_signature this reads no clock inside the loop (on some machines
+// reading it costs a good part of what is measured).
+template <bool Signed>
+void BM_Computer_turn_signature(benchmark::State& state) {
+    Journaled_game game(false);
+    vm::StateSignature signature;
+    signature.Reset(game.engine->game, game.engine->run);
+    for (auto _ : state) {
+        vm::sim::Run_computer_turn(*game.engine);
+        if constexpr (Signed) {
+            signature.Update(game.engine->game, game.engine->run);
+            benchmark::DoNotOptimize(signature.value());
+        }
+        if (game.Due()) {
+            state.PauseTiming();
+            game.New_game();
+            signature.Reset(game.engine->game, game.engine->run);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_Computer_turn_signature<true>)->Name("BM_Computer_turn_signed")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Computer_turn_signature<false>)->Name("BM_Computer_turn_unsigned")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The whole state hashed afresh (what a journal's start and `replay --check` cost).
 void BM_State_signature_full(benchmark::State& state) {
     Journaled_game game(false);

@@ -19,10 +19,29 @@ inline std::uint64_t Read64(const unsigned char* p) {
     return v;  // the machines we build for are little-endian
 }
 
+// The n ≤ 8 bytes at p read little-endian (two overlapping loads; the bytes
+// they share land in the same place).
 inline std::uint64_t Read_rest(const unsigned char* p, std::size_t n) {
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-    return v;
+    if (n >= 4) {
+        std::uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        return lo | static_cast<std::uint64_t>(hi) << (8 * (n - 4));
+    }
+    if (n == 0) return 0;
+    return static_cast<std::uint64_t>(p[0]) | static_cast<std::uint64_t>(p[n / 2]) << (8 * (n / 2)) |
+           static_cast<std::uint64_t>(p[n - 1]) << (8 * (n - 1));
+}
+
+// Whether n bytes at a and b are the same: small tables compared in place,
+// larger ones by the library.
+inline bool Same_bytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
+    if (n > 64) return std::memcmp(a, b, n) == 0;
+    std::uint64_t diff = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) diff |= Read64(a + i) ^ Read64(b + i);
+    if (i < n) diff |= Read_rest(a + i, n - i) ^ Read_rest(b + i, n - i);
+    return diff == 0;
 }
 
 template <class T>
@@ -210,7 +229,7 @@ void StateSignature::Update(Game& g, const RunState& run) {
         for (std::uint32_t i = r.first_block; i <= r.last_block; ++i) {
             const Block& b = blocks_[i];
             const std::uint32_t at = b.offset - r.offset;
-            if (std::memcmp(now + at, copy + at, b.size) == 0) continue;
+            if (Same_bytes(now + at, copy + at, b.size)) continue;
             digests_[b.item] = Hash64(now + at, b.size);
             changed_marks_.set(b.item);
         }
@@ -256,8 +275,8 @@ void StateSignature::Update(Game& g, const RunState& run) {
     }
     // In item order.
     changed_.clear();
-    for (int i = 0; i < StateItemCount; ++i)
-        if (changed_marks_.test(static_cast<std::size_t>(i))) changed_.push_back(i);
+    for (std::size_t i = changed_marks_._Find_first(); i < changed_marks_.size(); i = changed_marks_._Find_next(i))
+        changed_.push_back(static_cast<int>(i));
     g.Written = Game::WrittenMarks{};
     turn_count_ = g.TurnCount;
     rate_slot_ = g.RateSlot;

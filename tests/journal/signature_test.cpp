@@ -17,6 +17,18 @@ int Item_named(std::string_view name) {
     return -1;
 }
 
+// The hash is part of the journal's format: journals written by one build are
+// checked by another, so a faster way of computing it must give the same
+// numbers, for every length (the tails of 1..16 bytes, the 16- and 48-byte
+// steps) and at any alignment.
+TEST(StateHash, GivesTheNumbersTheJournalFormatDefines) {
+    unsigned char bytes[200];
+    for (int i = 0; i < 200; ++i) bytes[i] = static_cast<unsigned char>(i * 37 + 11);
+    std::uint64_t all = 0;
+    for (std::size_t n = 0; n <= 130; ++n) all += Row_mix(n, Hash64(bytes + n % 7, n));
+    EXPECT_EQ(Hex64(all), "b23fcbd6f4bf56d7");
+}
+
 class SignatureGame : public JournalGame {
 protected:
     void SetUp() override {
