@@ -131,7 +131,9 @@ private Q_SLOTS:
         QCOMPARE(t->entries()[1].x, t->entries()[28].x + t->entries()[28].width);
         QCOMPARE(t->entries()[1].content.colour, views::TickerFall);
         // Left running, it moves by itself.
-        t->Start();
+        const double stopped = t->entries()[2].x;
+        t->Start();  // lays the entries out afresh at its first tick
+        QTRY_VERIFY_WITH_TIMEOUT(t->entries()[2].x != stopped, 10000);
         const double before = t->entries()[2].x;
         QTRY_VERIFY_WITH_TIMEOUT(t->entries()[2].x < before, 10000);  // a busy machine may hold the timer back
     }
