@@ -137,7 +137,7 @@ HttpResponse HallServer::Json() {
     if (!ok) return HttpResponse::Text(503, "The results cannot be read just now");
     HttpResponse r;
     r.type = "application/json";
-    r.body = Hall_json(best);
+    r.body = Hall_json(best, store_.Count());
     r.headers.emplaceBack("Cache-Control", "no-cache");
     r.headers.emplaceBack("Access-Control-Allow-Origin", "*");
     return r;

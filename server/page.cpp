@@ -83,7 +83,7 @@ footer { text-align: center; margin-top: 16px; font-size: 13px; color: #c9a24a; 
 <body>
 <main>
 <div class="plaque">
-<h1>&#127942; Hall of Fame &#127942;</h1>
+<h1>&#9733; Hall of Fame &#9733;</h1>
 <p class="sub">The largest fortunes won in one-hour contest games of Vellmark II</p>
 <hr>
 <table>
@@ -101,7 +101,7 @@ footer { text-align: center; margin-top: 16px; font-size: 13px; color: #c9a24a; 
     return page.toUtf8();
 }
 
-QByteArray Hall_json(const QList<StoredResult>& results) {
+QByteArray Hall_json(const QList<StoredResult>& results, qint64 total) {
     QJsonArray entries;
     int rank = 0;
     for (const StoredResult& r : results) {
@@ -116,6 +116,7 @@ QByteArray Hall_json(const QList<StoredResult>& results) {
     }
     QJsonObject root;
     root.insert(QStringLiteral("entries"), entries);
+    root.insert(QStringLiteral("count"), double(total));
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 

@@ -16,6 +16,7 @@ QString Html_escaped(const QString& text);
 QString Fortune_text(qint64 fortune);
 
 QByteArray Hall_page(const QList<StoredResult>& results, bool reachable);
-QByteArray Hall_json(const QList<StoredResult>& results);
+// {"entries": [{"rank", "name", "fortune", "date", "verified"}...], "count": all results kept}
+QByteArray Hall_json(const QList<StoredResult>& results, qint64 total);
 
 }  // namespace vm::hof

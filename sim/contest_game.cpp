@@ -31,6 +31,7 @@ public:
             out->journal = session->journal_text();
             out->offered = notice.offer_online;
             out->fortune = Fortune_dollars(engine->game.NetWorth[1]);
+            out->game = std::make_shared<const Game>(engine->game);
         }
         return WinnerAnswer::End;
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game_run.h"
@@ -19,6 +20,7 @@ struct ContestGame {
     std::string name;       // seat 1's
     std::int64_t fortune = 0;  // seat 1's at the winner window, whole dollars
     std::int64_t turns = 0;
+    std::shared_ptr<const Game> game;  // the state at the winner window
 };
 
 // Plays the game of `seed` with seat 1 named `name`, at most `max_turns` turns.

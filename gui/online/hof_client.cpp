@@ -116,7 +116,7 @@ void HofClient::Start(QNetworkReply* reply, bool post) {
         Outcome o;
         o.cancelled = cancelled_;
         o.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        o.reply = reply->read(MaxReply);
+        if (reply->isOpen()) o.reply = reply->read(MaxReply);
         if (cancelled_) {
             o.error = QStringLiteral("cancelled");
         } else if (reply->error() == QNetworkReply::OperationCanceledError) {
