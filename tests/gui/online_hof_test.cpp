@@ -15,13 +15,18 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTcpSocket>
 #include <QtEndian>
 #include <QtTest>
 
+#include "app/game_journal.h"
 #include "app/program.h"
 #include "contest_game.h"
 #include "gui_fixture.h"
+#include "menu/players_dialog.h"
+#include "online/contest_check.h"
 #include "online/online_submission.h"
 #include "online/submission.h"
 #include "online/url_encode.h"
@@ -29,6 +34,7 @@
 #include "records/message_window.h"
 #include "records/winner.h"
 #include "records/winner_window.h"
+#include "state/new_game.h"
 #include "ui/picture_button.h"
 
 using namespace vm;
@@ -355,6 +361,25 @@ private Q_SLOTS:
         browser.start(QStringLiteral("chromium"), common + QStringList{QStringLiteral("--screenshot=") + shot, server_->url + QLatin1Char('/')});
         QVERIFY(browser.waitForFinished(60000));
         QVERIFY2(QFileInfo(shot).size() > 10000, qPrintable(shot));
+    }
+
+    void a_contest_game_set_up_in_the_window_starts_as_the_server_expects() {
+        // A program of its own, as a player starts it: the seed from the clock.
+        auto program = Make_program(dir_.filePath(QStringLiteral("contest.ini")));
+        bool seen = false;
+        When_shown<PlayersDialog>([](PlayersDialog* d) {
+            QTest::keyClicks(d->name(0), QStringLiteral("Ann B. Smith"));
+            QTest::mouseClick(d->hall_of_fame(), Qt::LeftButton);
+            QTest::mouseClick(d->ok(), Qt::LeftButton, {}, d->ok()->rect().center());
+        }, &seen);
+        QVERIFY(program->Menu_new_game());
+        QVERIFY(seen);
+        QVERIFY(Is_contest_game(program->engine().game));
+        const std::string journal = program->journal().text();
+        QVERIFY(!journal.empty());
+        const ContestCheck start = Check_contest_start(journal, city_.text);
+        QVERIFY2(start.ok, start.reason.c_str());
+        QCOMPARE(start.name, std::string("Ann B. Smith"));
     }
 
     void an_address_sending_too_many_forms_is_told_to_wait() {
