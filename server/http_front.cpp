@@ -55,6 +55,8 @@ class HttpFront::Connection : public QObject {
 public:
     Connection(HttpFront& front, QTcpSocket* socket) : QObject(&front), front_(front), socket_(socket) {
         socket_->setParent(this);
+        // Qt reads no more from the network than one request's bound ahead.
+        socket_->setReadBufferSize(MaxHead + front_.max_body + 64 * 1024);
         peer_ = socket_->peerAddress();
         idle_.setSingleShot(true);
         idle_.setInterval(IdleMs);
@@ -195,7 +197,7 @@ private:
     void Answer(const HttpResponse& r, const QByteArray& method, const QByteArray& path) {
         if (front_.log)
             front_.log(QStringLiteral("%1 %2 %3 %4 %5 ms")
-                           .arg(peer_.toString(), QString::fromLatin1(method.left(16)), Printable(path),
+                           .arg(peer_.toString(), Printable(method.left(16)), Printable(path),
                                 QString::number(r.status), QString::number(timer_.elapsed())));
         Write(r, keep_alive_);
         busy_ = false;
