@@ -14,7 +14,9 @@ namespace vm::gui {
 
 namespace {
 
-// The path of the form, as it goes out: "/vellmark2/reghof%2Easp".
+// The path of the form, Url_encode of "/vellmark2/reghof.asp": "/vellmark2/reghof%2Easp".
+// The dot is an unreserved character, which Qt's URL writes as itself, so the
+// request line carries "/vellmark2/reghof.asp"; the server takes both spellings.
 QString Form_path() { return QString::fromStdString(Url_encode("/vellmark2/reghof.asp")); }
 
 QByteArray Agent() {

@@ -274,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(texts.size(), 3);
         QVERIFY(texts[2].startsWith(QStringLiteral("The registration failed.")));
         // The path and a name with blanks and a dot, as they went out.
-        QVERIFY2(seen.startsWith("POST /vellmark2/reghof"), seen.left(60).constData());
+        QVERIFY2(seen.startsWith("POST /vellmark2/reghof.asp HTTP/1.1\r\n"), seen.left(60).constData());
         QVERIFY(seen.contains("\r\nContent-Type: application/x-www-form-urlencoded\r\n"));
         QVERIFY(seen.contains("name=Ann+B%2E+Smith&fortune=" + QByteArray::number(game_.fortune) + "&code=" +
                               QByteArray::fromStdString(Verification_code(game_.journal)) + "&journal="));
@@ -312,6 +312,9 @@ private Q_SLOTS:
         const Answer trick = Request(form, Form("Succeded", game_.fortune + 1, j), true);
         QCOMPARE(trick.status, 422);
         QVERIFY(!trick.body.toLower().contains("succeded"));
+        // The encoded spelling of the path is the same form.
+        QCOMPARE(Raw(server_->url, "POST /vellmark2/reghof%2Easp HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                   "Content-Length: 3\r\n\r\nx=1").status, 400);
         // Sizes and forms the server does not take, over a raw socket.
         const QByteArray big(int(MaxFormBody) + 1, 'a');
         QCOMPARE(Raw(server_->url, "POST /vellmark2/reghof.asp HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
