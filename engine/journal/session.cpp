@@ -420,8 +420,10 @@ public:
             return a;
         }
         Input a;
-        if (!s_.Take_answer(InputKind::Winner, 0, a)) return WinnerAnswer::End;
-        t_.Show_winner(notice);
+        const bool taken = s_.Take_answer(InputKind::Winner, 0, a);
+        // A journal that ends at the winner window (sent from it) shows it too.
+        if (taken || s_.open_question_ == InputKind::Winner) t_.Show_winner(notice);
+        if (!taken) return WinnerAnswer::End;
         return static_cast<WinnerAnswer>(a.numbers[0]);
     }
 
@@ -681,6 +683,7 @@ bool Session::Take_answer(InputKind kind, int seat, Input& out) {
     const char* name = Input_kind_info(kind).name;
     const std::string wanted = std::string("a \"") + name + "\" answer of seat " + std::to_string(seat) + " at " + To_string(at_);
     if (next_ >= replay_->records.size()) {
+        if (!error_) open_question_ = kind;
         Fail(0, "the journal ends where the game asks for " + wanted);
         return false;
     }
@@ -812,6 +815,7 @@ void Session::Restart() {
     at_ = {};
     ended_ = false;
     error_ = {};
+    open_question_.reset();
     gap_.clear();
     turns_checked_ = 0;
     held_.clear();

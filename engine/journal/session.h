@@ -31,6 +31,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "computer/driver.h"
@@ -148,6 +149,11 @@ public:
     bool Run();
     bool done() const;
     const ReplayError& error() const { return error_; }
+    // The replay stopped because the journal ends where the game asks a
+    // question (a journal taken while the winner window is open ends at its
+    // answer): the question's kind. The table was shown the winner window
+    // then, with the state as it stood.
+    std::optional<InputKind> open_question() const { return open_question_; }
     // Turns played and checked so far.
     std::int64_t turns_checked() const { return turns_checked_; }
     // With `full_check`, every signature is also recomputed from the whole
@@ -190,6 +196,7 @@ private:
     std::deque<Input> held_;
     ReplayError error_;
     std::string gap_;  // where the journal's points first skipped an input
+    std::optional<InputKind> open_question_;
     std::int64_t turns_checked_ = 0;
 };
 

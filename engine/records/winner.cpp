@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "engine.h"
+#include "online/submission.h"
 #include "records/hall_of_fame.h"
 #include "state/new_game.h"
 #include "turn/game_end.h"
@@ -94,7 +95,7 @@ WinnerNotice Winner_notice(const Game& g, int bankrupt_seat) {
     n.continue_offered = w.row == WinnerRow::TimeUp || w.row == WinnerRow::Vellmark || w.row == WinnerRow::Target;
     const bool contest = Is_contest_game(g);
     n.save_shown = !contest;
-    n.offer_online = contest && g.NetWorth[1] > Money(100000000);
+    n.offer_online = Online_submission_offered(g);
     n.continue_caption = Continue_caption(g);
     n.continue_label = Continue_label(g);
     return n;

@@ -36,6 +36,8 @@ GameJournal::~GameJournal() { session_.reset(); }
 
 bool GameJournal::active() const { return session_ != nullptr && !ending_; }
 
+std::string GameJournal::text() const { return session_ ? session_->journal_text() : std::string(); }
+
 QString GameJournal::Folder() const {
     QString folder = program_.config().journal_folder;
     if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/journals");

@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace vm {
 class Session;
@@ -47,6 +48,8 @@ public:
     void Discard();
 
     bool active() const;
+    // The journal's text as it stands now ("" without a game).
+    std::string text() const;
     // The journal's file now; empty without a game.
     QString file() const { return file_; }
     // The folder of the journals of untitled games.

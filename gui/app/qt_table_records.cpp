@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "app/game_journal.h"
 #include "app/program.h"
 #include "app/qt_table.h"
 #include "board/board_window.h"
@@ -37,7 +38,10 @@ WinnerAnswer QtTable::Show_winner(const WinnerNotice& notice) {
     {
         WinnerWindow w(program_.services(), notice, program_.Owner());
         // A replay watched saves nothing.
-        if (!program_.services().watching) w.save_game = [this] { program_.files().Save_as(); };
+        if (!program_.services().watching) {
+            w.save_game = [this] { program_.files().Save_as(); };
+            w.journal_text = [this] { return program_.journal().text(); };
+        }
         w.Place(program_.services().board_area());
         Exec(w);
         answer = w.answer();

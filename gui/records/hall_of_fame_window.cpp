@@ -1,9 +1,15 @@
 #include "records/hall_of_fame_window.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 
 #include "app/services.h"
+#include "core/format.h"
 #include "records/winner_window.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
@@ -24,8 +30,91 @@ HallOfFameWindow::HallOfFameWindow(Services& services, const HallOfFameList& lis
     ok_->set_font_px(15);
     ok_->setGeometry((Width - 110) / 2, Height - 62, 110, 38);
     QObject::connect(ok_, &QAbstractButton::clicked, this, [this] { Press_ok(); });
+    local_tab_ = new PictureButton(QStringLiteral("This computer"), this);
+    local_tab_->setObjectName(QStringLiteral("local"));
+    local_tab_->set_font_px(13);
+    local_tab_->setGeometry(24, Height - 58, 124, 32);
+    QObject::connect(local_tab_, &QAbstractButton::clicked, this, [this] { Show_online(false); });
+    online_tab_ = new PictureButton(QStringLiteral("Online"), this);
+    online_tab_->setObjectName(QStringLiteral("online"));
+    online_tab_->set_font_px(13);
+    online_tab_->setGeometry(Width - 24 - 124, Height - 58, 124, 32);
+    QObject::connect(online_tab_, &QAbstractButton::clicked, this, [this] { Show_online(true); });
+
+    rows_ = new QListWidget(this);
+    rows_->setObjectName(QStringLiteral("online_rows"));
+    rows_->setGeometry(Plaque.toRect().adjusted(14, 12, -14, -12));
+    rows_->setFrameShape(QFrame::NoFrame);
+    rows_->setFocusPolicy(Qt::NoFocus);
+    rows_->setSelectionMode(QAbstractItemView::NoSelection);
+    rows_->setFont(Serif(16, QFont::Bold));
+    rows_->setStyleSheet(QStringLiteral("QListWidget { background: transparent; color: rgb(255,255,157); }"));
+    rows_->hide();
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("online_note"));
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignCenter);
+    note_->setTextFormat(Qt::PlainText);
+    note_->setFont(Serif(16, QFont::Bold));
+    note_->setStyleSheet(QStringLiteral("color: rgb(255,255,157); background: transparent;"));
+    note_->setGeometry(Plaque.toRect().adjusted(30, 20, -30, -20));
+    note_->hide();
+    client_.finished = [this](const HofClient::Outcome& o) { Take_list(o); };
     ok_->setFocus();
 }
+
+void HallOfFameWindow::Show_online(bool online) {
+    services_.Sound(106);  // click
+    online_ = online;
+    rows_->setVisible(false);
+    note_->setVisible(online);
+    if (online) {
+        rows_->clear();
+        note_->setText(QStringLiteral("Asking the Hall of Fame on the Internet..."));
+        client_.Cancel();
+        client_.Get_list(Read_online_settings(services_.engine.settings));
+    } else {
+        client_.Cancel();
+    }
+    update();
+}
+
+void HallOfFameWindow::Take_list(const HofClient::Outcome& o) {
+    if (!online_) return;
+    QJsonParseError parsed{};
+    const QJsonDocument doc = o.succeeded ? QJsonDocument::fromJson(o.reply, &parsed) : QJsonDocument();
+    if (!o.succeeded || parsed.error != QJsonParseError::NoError || !doc.isObject()) {
+        note_->setText(QStringLiteral("The Hall of Fame on the Internet cannot be reached just now (%1).")
+                           .arg(o.succeeded ? QStringLiteral("its answer cannot be read") : o.error));
+        return;
+    }
+    const QJsonArray entries = doc.object().value(QStringLiteral("entries")).toArray();
+    for (const QJsonValue& v : entries) {
+        const QJsonObject e = v.toObject();
+        const qint64 fortune = qint64(e.value(QStringLiteral("fortune")).toDouble());
+        QString name = e.value(QStringLiteral("name")).toString().left(40);
+        for (QChar& c : name)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QChar(0xFFFD);
+        rows_->addItem(QStringLiteral("%1. %2   %3%4")
+                           .arg(e.value(QStringLiteral("rank")).toInt())
+                           .arg(name, QString::fromStdString(Format_amount(Money::whole(fortune))),
+                                e.value(QStringLiteral("verified")).toBool() ? QStringLiteral("   \u2714") : QString()));
+    }
+    if (entries.isEmpty()) {
+        note_->setText(QStringLiteral("No results on the Hall of Fame on the Internet yet."));
+        return;
+    }
+    note_->hide();
+    rows_->show();
+}
+
+QStringList HallOfFameWindow::online_rows() const {
+    QStringList out;
+    for (int i = 0; i < rows_->count(); ++i) out << rows_->item(i)->text();
+    return out;
+}
+
+QString HallOfFameWindow::online_note() const { return note_->isVisible() ? note_->text() : QString(); }
 
 void HallOfFameWindow::Press_ok() {
     services_.Sound(106);  // click
@@ -51,6 +140,7 @@ void HallOfFameWindow::keyPressEvent(QKeyEvent* ev) {
 void HallOfFameWindow::paint_content(QPainter& p) {
     // The picture of the list: the plaque with a trophy on either side.
     Paint_honour_plaque(p, Plaque);
+    if (online_) return;  // the Online tab's rows stand on the plaque
     art::Button_icon(p, QRectF(Plaque.left() + 16, Plaque.top() + 20, 70, 70), art::Icon::Trophy, colours::Ink);
     art::Button_icon(p, QRectF(Plaque.right() - 86, Plaque.top() + 20, 70, 70), art::Icon::Trophy, colours::Ink);
     const double text_left = Plaque.left() + 96, text_width = Plaque.width() - 192;

@@ -47,6 +47,15 @@ void MessageWindow::Add_answers(const QString& yes, const QString& no) {
     Lay_out();
 }
 
+void MessageWindow::Replace_ok(const QString& yes, const QString& no) {
+    Add_answers(yes, no);
+    yes_->setObjectName(QStringLiteral("yes"));
+    no_->setObjectName(QStringLiteral("no"));
+    ok_->setVisible(false);
+    stay_open_ = true;
+    Lay_out();
+}
+
 void MessageWindow::Lay_out() {
     const int text_w = Width - TextLeft - 26;
     text_->setFixedWidth(text_w);
@@ -57,8 +66,8 @@ void MessageWindow::Lay_out() {
     setFixedSize(Width, h);
     const int bw = 96;
     std::vector<PictureButton*> buttons;
-    if (yes_) buttons = {yes_, no_, ok_};
-    else buttons = {ok_};
+    if (yes_) buttons = {yes_, no_};
+    if (!yes_ || !ok_->isHidden()) buttons.push_back(ok_);
     const int total = int(buttons.size()) * bw + (int(buttons.size()) - 1) * 10;
     int x = (Width - total) / 2;
     for (PictureButton* b : buttons) {
@@ -76,14 +85,19 @@ void MessageWindow::paint_content(QPainter& p) {
 void MessageWindow::showEvent(QShowEvent* ev) {
     SkinnedDialog::showEvent(ev);
     services_.Sound(117);  // message
-    if ((services_.Computer_to_play() || services_.watching) && !services_.paused)
+    if ((services_.Computer_to_play() || services_.watching) && !services_.paused && !stay_open_)
         auto_close_.start(Scaled_ms(AutoCloseMs));
-    ok_->setFocus();
+    if (ok_->isHidden() && yes_) yes_->setFocus();
+    else ok_->setFocus();
 }
 
 void MessageWindow::keyPressEvent(QKeyEvent* ev) {
     switch (ev->key()) {
     case Qt::Key_Escape:
+        if (ok_->isHidden() && no_) Press(2);
+        else if (ok_->isVisible()) Press(0);
+        ev->accept();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:

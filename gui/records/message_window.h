@@ -29,6 +29,11 @@ public:
     MessageWindow(Services& services, const QString& text, const QString& title = {}, QWidget* parent = nullptr);
     // Shows the two extra buttons with these captions.
     void Add_answers(const QString& yes, const QString& no);
+    // The OK button gives way to these two (yes 1, no 2); Escape answers no.
+    // Such a window never closes by itself.
+    void Replace_ok(const QString& yes, const QString& no);
+    // Never closes by itself (a text the person must read or copy).
+    void Stay_open() { stay_open_ = true; }
     // 0 OK, 1 yes, 2 no.
     int answer() const { return answer_; }
     bool auto_closing() const { return auto_close_.isActive(); }
@@ -54,6 +59,7 @@ private:
     QTimer auto_close_;
     int answer_ = 0;
     bool pressed_ = false;
+    bool stay_open_ = false;
 };
 
 }  // namespace vm::gui

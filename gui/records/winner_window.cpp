@@ -10,6 +10,7 @@
 #include "app/services.h"
 #include "core/format.h"
 #include "engine.h"
+#include "online/online_submission.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
 #include "ui/style.h"
@@ -109,12 +110,6 @@ QString WinnerWindow::Online_greeting(const std::string& player_name) {
                           "You may now enter the Hall of Fame on the Internet and compare your vast fortune with others!  Continue...");
 }
 
-QString WinnerWindow::Online_unavailable() {
-    return QStringLiteral(
-        "Sending results to the Hall of Fame on the Internet is not available in this version of Vellmark II, "
-        "so nothing is sent.\n\nThe Hall of Fame on this computer keeps your result when you end the game.");
-}
-
 void WinnerWindow::showEvent(QShowEvent* ev) {
     SkinnedDialog::showEvent(ev);
     if (laid_out_) return;
@@ -128,7 +123,8 @@ void WinnerWindow::Offer_online() {
     online_offered_ = true;
     const Game& g = services_.engine.game;
     Show_message(services_.engine, Online_greeting(g.PlayerName[1]).toStdString());
-    Show_message(services_.engine, Online_unavailable().toStdString());
+    if (pressed_) return;
+    Offer_hall_of_fame(services_, journal_text ? journal_text() : std::string(), this);
 }
 
 void WinnerWindow::Press(WinnerAnswer answer) {

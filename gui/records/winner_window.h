@@ -9,11 +9,13 @@
 // Save first runs the save dialog of the saved games, then answers like End.
 // Nothing answers by itself: a person decides, so Escape and closing the
 // window do nothing. In a contest game with a large enough fortune the
-// message window first tells about the Hall of Fame on the Internet.
+// message window first tells about the Hall of Fame on the Internet and
+// offers to send the result there (online/online_submission.h).
 #pragma once
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "turn/turn_views.h"
 #include "ui/skinned_dialog.h"
@@ -40,6 +42,9 @@ public:
 
     // Runs the save dialog of the saved games (set by the program's table).
     std::function<void()> save_game;
+    // The game's journal as it stands, sent with a result for the Hall of
+    // Fame on the Internet (set by the program's table).
+    std::function<std::string()> journal_text;
 
     const WinnerNotice& notice() const { return notice_; }
     // The button pressed (End until one is).
@@ -52,9 +57,8 @@ public:
     // Presses a button as a click would.
     void Press(WinnerAnswer answer);
 
-    // The two messages about the Hall of Fame on the Internet.
+    // The greeting of the Hall of Fame on the Internet.
     static QString Online_greeting(const std::string& player_name);
-    static QString Online_unavailable();
 
 protected:
     void showEvent(QShowEvent*) override;

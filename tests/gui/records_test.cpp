@@ -266,21 +266,30 @@ private Q_SLOTS:
         g().PlayerName[1] = " Alice ";
         QStringList texts;
         bool winner_waited = false;
-        // The two messages come first; the winner window then waits for a choice.
+        // The greeting, then what would be sent with Send and Cancel in place
+        // of OK; Cancel sends nothing and the winner window waits for a choice.
         std::function<void(MessageWindow*)> answer = [&](MessageWindow* m) {
             texts << m->text();
             auto* under = dynamic_cast<WinnerWindow*>(m->parentWidget());
             winner_waited = under && under->isVisible();
-            m->findChild<PictureButton*>(QStringLiteral("ok"))->click();
-            if (texts.size() == 1) When_shown<MessageWindow>(answer);
-            else When_shown<WinnerWindow>([](WinnerWindow* w) { w->button(2)->click(); });
+            auto* ok = m->findChild<PictureButton*>(QStringLiteral("ok"));
+            if (texts.size() == 1) {
+                Click(ok);
+                When_shown<MessageWindow>(answer);
+            } else {
+                QVERIFY(!ok->isVisible());
+                QCOMPARE(m->findChild<PictureButton*>(QStringLiteral("yes"))->text(), QStringLiteral("Send"));
+                Click(m->findChild<PictureButton*>(QStringLiteral("no")));
+                When_shown<WinnerWindow>([](WinnerWindow* w) { w->button(2)->click(); });
+            }
         };
         When_shown<MessageWindow>(answer);
         QCOMPARE(program_->table().Show_winner(n), WinnerAnswer::End);
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts[0], WinnerWindow::Online_greeting(" Alice "));
         QVERIFY(texts[0].startsWith(QStringLiteral("Alice, congratulations for an outstanding result in Vellmark!\n\n")));
-        QVERIFY(texts[1].contains(QStringLiteral("not available")));
+        QVERIFY(texts[1].startsWith(QStringLiteral("To register your result the following information will be sent to us:\n\n"
+                                                   "* Your player name: Alice\n* Your fortune: $")));
         QVERIFY(winner_waited);
     }
 

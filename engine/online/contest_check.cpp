@@ -1,0 +1,214 @@
+#include "online/contest_check.h"
+
+#include <exception>
+#include <memory>
+#include <set>
+
+#include "core/format.h"
+#include "core/random.h"
+#include "engine.h"
+#include "journal/journal_file.h"
+#include "journal/session.h"
+#include "journal/state_items.h"
+#include "market/warm_up.h"
+#include "online/url_encode.h"
+#include "state/company_file.h"
+#include "state/reset.h"
+#include "state/setup_game_type.h"
+#include "state/setup_players.h"
+#include "turn/turn.h"
+
+namespace vm {
+
+namespace {
+
+// A table that shows nothing and keeps what the winner window showed.
+class CheckTable : public Table {
+public:
+    explicit CheckTable(const Engine* e = nullptr) : e_(e) {}
+    void Show_message(const std::string&, const std::string&) override {}
+    void Show_dividend(const DividendNotice&) override {}
+    WinnerAnswer Show_winner(const WinnerNotice& notice) override {
+        ++winners;
+        last = notice;
+        if (e_) seat1 = e_->game.NetWorth[1];
+        return WinnerAnswer::End;
+    }
+    void attach(const Engine* e) { e_ = e; }
+
+    int winners = 0;
+    WinnerNotice last;
+    Money seat1;
+
+private:
+    const Engine* e_;
+};
+
+ContestCheck Refused(std::string why) {
+    ContestCheck c;
+    c.reason = std::move(why);
+    return c;
+}
+
+// The image's lines by item name.
+std::vector<std::pair<std::string, std::string>> Image_lines(const Game& g, const RunState& run) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    const std::string image = Write_state_image(g, run);
+    std::size_t at = 0;
+    while (at < image.size()) {
+        std::size_t end = image.find('\n', at);
+        if (end == std::string::npos) end = image.size();
+        const std::string line = image.substr(at, end - at);
+        const std::size_t blank = line.find(' ');
+        lines.emplace_back(line.substr(0, blank), line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+bool Computer_name(const std::string& name) {
+    return name == "Barry Broker" || name == "Uncle Vellmark" || name == "Mr Clubs" || name == "Mr Vellmark";
+}
+
+// The reading, the start and its random source; fills `journal`, `start`.
+ContestCheck Check_start(std::string_view journal_text, std::string_view company_text, Journal& journal) {
+    if (journal_text.size() > MaxOnlineJournal) return Refused("the journal is larger than 16 MB");
+    if (const JournalRead read = Read_journal(std::string(journal_text), journal); !read)
+        return Refused("the journal cannot be read: " + read.message);
+    for (const JournalRecord& r : journal.records)
+        if (r.type == JournalRecord::Type::Saved || r.type == JournalRecord::Type::Resumed)
+            return Refused("the journal's game was saved: a contest game never is");
+
+    const StartBlock& block = journal.start;
+    auto start = std::make_unique<Game>();
+    RunState start_run;
+    if (const ImageRead read = Read_start_state(journal, block, *start, start_run); !read.ok)
+        return Refused("the journal's start cannot be read: " + read.message);
+    const Game& s = *start;
+
+    // The fresh city of the seed, and a contest setup over it.
+    SeededRandom random(block.seed);
+    CheckTable table;
+    auto fresh = std::make_unique<Engine>(random, table);
+    fresh->data_dir = "/nonexistent-vellmark-city";  // the city comes from the text alone
+    fresh->display.LargeLayout = block.large_layout;
+    fresh->display.ScreenWidth = block.screen_width;
+    Reset_game(*fresh);
+    if (!Read_company_text(fresh->game, company_text, block.large_layout).complete())
+        return Refused("the server's company data file is not complete");
+    Market_warm_up(*fresh);
+    // The players dialog's draws: the journal's random source must continue the seed's.
+    Xoshiro256 follow;
+    follow.set_state(random.state());
+    bool found = false;
+    for (int k = 0; k <= MaxSetupDraws && !found; ++k) {
+        if (follow.state() == block.random) found = true;
+        else follow.next();
+    }
+    if (!found) return Refused("the journal's random source does not follow from its seed");
+
+    ScriptedRandom names;  // the dialog's draws do not matter here
+    names.repeat(0.5f, 4);
+    PlayersSetup players;
+    Set_default_values(players, names);
+    Set_hall_of_fame(players, true, names);
+    Edit_name(players, 0, "Player");
+    if (!Accept_players(*fresh, players).ok) return Refused("the contest setup failed on the server");
+    Read_company_text(fresh->game, company_text, block.large_layout);
+    Start_contest_game(*fresh);
+    Game& f = fresh->game;
+    f.TimeUp = false;
+    f.AwaitingTurn = true;
+    f.TurnSettled = s.TurnSettled;  // set by the board's hand-over
+    // Seat 1's token is the player's choice.
+    f.PlayerToken[1] = s.PlayerToken[1];
+    f.PlayerName[1] = s.PlayerName[1];
+    f.PlayerName[2] = s.PlayerName[2];
+
+    const auto want = Image_lines(f, fresh->run);
+    const auto have = Image_lines(s, start_run);
+    if (want.size() != have.size()) return Refused("the journal's start is not a state of this game");
+    for (std::size_t i = 0; i < want.size(); ++i)
+        if (want[i].second != have[i].second)
+            return Refused("the journal does not start as a new contest game (" + have[i].first + " differs)");
+    if (s.PlayerToken[1] < 1 || s.PlayerToken[1] > 5 || s.PlayerToken[1] == s.PlayerToken[2])
+        return Refused("the journal does not start as a new contest game (PlayerToken differs)");
+    const std::string name = Trim(s.PlayerName[1]);
+    if (name.empty() || name.size() != s.PlayerName[1].size() ||
+        Through_cp1252(name).find("\xEF\xBF\xBD") != std::string::npos)
+        return Refused("the journal does not start as a new contest game (PlayerName differs)");
+    std::size_t chars = 0;
+    for (unsigned char c : name)
+        if ((c & 0xC0) != 0x80) ++chars;
+    if (chars > NameMaxChars || !Computer_name(s.PlayerName[2]))
+        return Refused("the journal does not start as a new contest game (PlayerName differs)");
+
+    ContestCheck c;
+    c.ok = true;
+    c.name = name;
+    return c;
+}
+
+}  // namespace
+
+ContestCheck Check_contest_start(std::string_view journal_text, std::string_view company_text) {
+    Journal journal;
+    try {
+        return Check_start(journal_text, company_text, journal);
+    } catch (const std::exception&) {
+        return Refused("the journal cannot be checked");
+    }
+}
+
+ContestCheck Check_contest_journal(std::string_view journal_text, std::string_view company_text) {
+    try {
+        Journal journal;
+        ContestCheck c = Check_start(journal_text, company_text, journal);
+        if (!c) return c;
+
+        // The clock against the turns.
+        for (const JournalRecord& r : journal.records) {
+            if (r.type != JournalRecord::Type::Input) continue;
+            if (r.input.kind == InputKind::Clock && !r.input.numbers.empty()) c.clock_seconds += r.input.numbers[0];
+            if (r.input.kind == InputKind::Turn || r.input.kind == InputKind::Computer_turn) ++c.turns;
+        }
+        if (c.turns > c.clock_seconds + TurnsBeyondClock)
+            return Refused("the game played more turns than its clock counted seconds");
+
+        SeededRandom random(0);
+        CheckTable table;
+        auto engine = std::make_unique<Engine>(random, table);
+        Engine& e = *engine;
+        table.attach(&e);
+        e.options.SoundOn = false;
+        e.data_dir = "/nonexistent-vellmark-city";
+        {
+            Session session(e, random, journal);
+            session.Run();
+            const ReplayError& error = session.error();
+            if (error && session.open_question() != InputKind::Winner)
+                return Refused("the journal does not replay: turn " + std::to_string(error.turn) + ": " + error.message);
+        }
+        if (table.winners == 0) return Refused("the journal's game has not ended");
+        if (!table.last.offer_online)
+            return Refused("the game's end does not enter the Hall of Fame on the Internet (a contest game with more "
+                           "than $100,000,000 for seat 1)");
+        c.fortune = Fortune_dollars(table.seat1);
+        return c;
+    } catch (const std::exception&) {
+        return Refused("the journal cannot be checked");
+    }
+}
+
+std::string Check_submission(const HallOfFameForm& form, std::string_view journal_text, std::string_view company_text,
+                             ContestCheck* out) {
+    ContestCheck c = Check_contest_journal(journal_text, company_text);
+    if (out) *out = c;
+    if (!c) return c.reason;
+    if (Verification_code(journal_text) != form.code) return "the code is not the journal's";
+    if (form.fortune != c.fortune) return "the fortune is not the one the journal's game ended with";
+    if (Through_cp1252(c.name) != form.name) return "the name is not the journal's player's";
+    return {};
+}
+
+}  // namespace vm

@@ -1,0 +1,85 @@
+// The game's side of the Hall of Fame on the Internet: where the server is,
+// and one request to it (the form's post, or the list as JSON).
+//
+// Settings (section "Online" of the settings store):
+//   "Hall of Fame server"  the server's address, a full URL (default
+//                          https://hof.vellmark.example.net)
+//   "Hall of Fame e-mail"  where a result goes when sending fails (default
+//                          halloffame@vellmark.example.net)
+//   "Allow plain HTTP"     "1" lets an address with http:// go out to a host
+//                          that is not this machine
+// https is always taken; plain http only for a loopback host (localhost,
+// 127.x.x.x, ::1) or when allowed. The system's proxy settings are used.
+//
+// A request runs without blocking the window, ends after TimeoutMs without
+// an answer, can be cancelled, follows no redirect, reads at most MaxReply
+// bytes, and is never repeated by itself. `finished` comes exactly once
+// (also for a request refused before it went out).
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace vm {
+class SettingsStore;
+}
+
+namespace vm::gui {
+
+inline constexpr const char* OnlineSection = "Online";
+inline constexpr const char* DefaultHallOfFameServer = "https://hof.vellmark.example.net";
+inline constexpr const char* DefaultHallOfFameEmail = "halloffame@vellmark.example.net";
+
+struct OnlineSettings {
+    QString server = QString::fromLatin1(DefaultHallOfFameServer);
+    QString email = QString::fromLatin1(DefaultHallOfFameEmail);
+    bool allow_plain_http = false;
+};
+OnlineSettings Read_online_settings(const SettingsStore* store);
+
+// "" when requests may go to `address` (+ `path`), else why not; `url` is then the whole address.
+QString Hall_of_fame_url(const OnlineSettings& settings, const QString& path, QUrl& url);
+
+class HofClient : public QObject {
+public:
+    static constexpr int TimeoutMs = 15000;
+    static constexpr qint64 MaxReply = 1024 * 1024;
+
+    struct Outcome {
+        bool succeeded = false;  // the post: HTTP 200 and "Succeded" in the reply; the list: HTTP 200
+        int status = 0;          // HTTP status, 0 without an answer
+        QByteArray reply;
+        QString error;           // what went wrong, for the person
+        bool cancelled = false;
+    };
+
+    explicit HofClient(QObject* parent = nullptr);
+    ~HofClient() override;
+
+    // Posts the form body to the server's form address.
+    void Post_form(const OnlineSettings& settings, const QByteArray& body);
+    // Asks for the list (/halloffame.json).
+    void Get_list(const OnlineSettings& settings);
+    void Cancel();
+    bool running() const { return running_; }
+
+    std::function<void(const Outcome&)> finished;
+
+private:
+    void Start(QNetworkReply* reply, bool post);
+    void Finish(Outcome outcome);
+
+    QNetworkAccessManager* network_;
+    QNetworkReply* reply_ = nullptr;  // the request running, owned by the network access
+    bool running_ = false;
+    bool post_ = false;
+    bool cancelled_ = false;
+};
+
+}  // namespace vm::gui

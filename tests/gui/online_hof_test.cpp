@@ -1,0 +1,403 @@
+// The Hall of Fame on the Internet end to end, on loopback: the real
+// vellmark-hof (started and stopped here, SQLite in a temporary folder, or
+// PostgreSQL when VELLMARK_HOF_TEST_PG_HOST names a server) and the game's
+// real client in the winner window, driven by clicks.
+//
+// The contest games are played by the simulator (sim/contest_game.h): seat 1
+// buys and builds and wins against the computer with seed 1.
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTcpSocket>
+#include <QtEndian>
+#include <QtTest>
+
+#include "app/game_journal.h"
+#include "app/program.h"
+#include "contest_game.h"
+#include "gui_fixture.h"
+#include "menu/players_dialog.h"
+#include "online/contest_check.h"
+#include "online/online_submission.h"
+#include "online/submission.h"
+#include "online/url_encode.h"
+#include "records/hall_of_fame_window.h"
+#include "records/message_window.h"
+#include "records/winner.h"
+#include "records/winner_window.h"
+#include "state/new_game.h"
+#include "ui/picture_button.h"
+
+using namespace vm;
+using namespace vm::gui;
+using namespace vm::gui::testing;
+
+namespace {
+
+// A running vellmark-hof on a free loopback port.
+class HofServer {
+public:
+    HofServer(const QString& folder, const QString& name, const QStringList& extra = {}) {
+        QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--company"),
+                         QStringLiteral(VELLMARK_SOURCE_DIR "/data/company.txt")};
+        const QByteArray pg = qgetenv("VELLMARK_HOF_TEST_PG_HOST");
+        if (!pg.isEmpty()) {
+            args << QStringLiteral("--database") << QStringLiteral("postgres") << QStringLiteral("--pg-host")
+                 << QString::fromLocal8Bit(pg) << QStringLiteral("--pg-port")
+                 << QString::fromLocal8Bit(qgetenv("VELLMARK_HOF_TEST_PG_PORT")) << QStringLiteral("--pg-database")
+                 << QString::fromLocal8Bit(qgetenv("VELLMARK_HOF_TEST_PG_DATABASE")) + QLatin1Char('_') + name
+                 << QStringLiteral("--pg-user") << QString::fromLocal8Bit(qgetenv("VELLMARK_HOF_TEST_PG_USER"));
+        } else {
+            args << QStringLiteral("--sqlite-file") << folder + QLatin1Char('/') + name + QStringLiteral(".sqlite");
+        }
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.setStandardErrorFile(folder + QLatin1Char('/') + name + QStringLiteral(".log"));
+        process.start(QStringLiteral(VELLMARK_HOF_PROGRAM), args + extra);
+        if (!process.waitForStarted(10000)) return;
+        for (int i = 0; i < 100 && !process.canReadLine(); ++i) process.waitForReadyRead(100);
+        const QString first = QString::fromUtf8(process.readLine());
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(http://127\\.0\\.0\\.1:\\d+)")).match(first);
+        if (m.hasMatch()) url = m.captured(1);
+    }
+    ~HofServer() {
+        process.terminate();
+        if (!process.waitForFinished(5000)) process.kill();
+        process.waitForFinished(5000);
+    }
+    QProcess process;
+    QString url;
+};
+
+struct Answer {
+    int status = 0;
+    QByteArray body;
+};
+
+// One request, waited for (at most 20 seconds).
+Answer Request(const QString& url, const QByteArray& body = {}, bool post = false,
+               const QByteArray& type = "application/x-www-form-urlencoded") {
+    QNetworkAccessManager net;
+    QNetworkRequest r{QUrl(url)};
+    r.setTransferTimeout(20000);
+    QNetworkReply* reply = nullptr;
+    if (post) {
+        r.setHeader(QNetworkRequest::ContentTypeHeader, type);
+        reply = net.post(r, body);
+    } else {
+        reply = net.get(r);
+    }
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    Answer a{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+    reply->deleteLater();
+    return a;
+}
+
+// The same over a raw socket, for requests a client library would not send.
+Answer Raw(const QString& url, const QByteArray& request) {
+    const QUrl u(url);
+    QTcpSocket s;
+    s.connectToHost(u.host(), quint16(u.port()));
+    if (!s.waitForConnected(5000)) return {};
+    s.write(request);
+    QByteArray got;
+    while (s.waitForReadyRead(5000)) got += s.readAll();
+    got += s.readAll();
+    Answer a;
+    a.status = got.mid(9, 3).toInt();
+    a.body = got.mid(got.indexOf("\r\n\r\n") + 4);
+    return a;
+}
+
+QJsonArray Entries(const QString& url) {
+    return QJsonDocument::fromJson(Request(url + QStringLiteral("/halloffame.json")).body).object().value(QStringLiteral("entries")).toArray();
+}
+
+QByteArray Packed(const std::string& journal) { return qCompress(QByteArray::fromStdString(journal), 9).toBase64(); }
+
+QByteArray Form(const std::string& name, std::int64_t fortune, const std::string& journal) {
+    HallOfFameForm f{name, fortune, Verification_code(journal), Packed(journal).toStdString()};
+    return QByteArray::fromStdString(Form_body(f));
+}
+
+}  // namespace
+
+class OnlineHofTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<HofServer> server_;
+    std::unique_ptr<Program> program_;
+    sim::City city_;
+    sim::ContestGame game_;
+
+    Engine& e() { return program_->engine(); }
+
+    void Set_online(const QString& server, const QString& email = QStringLiteral("results@hof.example.org")) {
+        auto& s = program_->settings();
+        s.set("Online", "Hall of Fame server", server.toStdString());
+        s.set("Online", "Hall of Fame e-mail", email.toStdString());
+    }
+
+    // The winner window of `game` with its journal; clicks OK on the greeting
+    // and `choice` ("Send" or "Cancel") on the confirmation, then End. The
+    // texts of the message windows in order.
+    QStringList Win(const sim::ContestGame& game, const QString& choice,
+                    std::function<void(SendingWindow*)> while_sending = nullptr) {
+        e().game = *game.game;
+        WinnerNotice notice = Winner_notice(e().game);
+        QStringList texts;
+        bool done = false;
+        std::function<void(MessageWindow*)> answer = [&](MessageWindow* m) {
+            texts << m->text();
+            if (auto* send = m->findChild<PictureButton*>(QStringLiteral("yes")); send && send->isVisible()) {
+                Click(choice == QLatin1String("Send") ? send : m->findChild<PictureButton*>(QStringLiteral("no")));
+                if (choice == QLatin1String("Send") && while_sending) When_shown<SendingWindow>(while_sending);
+            } else {
+                Click(m->findChild<PictureButton*>(QStringLiteral("ok")));
+            }
+            const int expected = choice == QLatin1String("Send") ? 3 : 2;
+            if (texts.size() < expected) When_shown<MessageWindow>(answer);
+            else When_shown<WinnerWindow>([&](WinnerWindow* w) {
+                Click(w->button(2));
+                done = true;
+            });
+        };
+        When_shown<MessageWindow>(answer);
+        const std::string journal = game.journal;
+        WinnerWindow w(program_->services(), notice);
+        w.journal_text = [journal] { return journal; };
+        w.Place();
+        w.exec();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
+        return texts;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QCOMPARE(sim::Load_city(std::filesystem::path(VELLMARK_SOURCE_DIR) / "data" / "company.txt", city_), std::string());
+        game_ = sim::Play_contest_game(city_, 1, "Ann B. Smith");
+        QVERIFY2(game_.offered, "the scripted contest game of seed 1 no longer reaches the Hall of Fame");
+        server_ = std::make_unique<HofServer>(dir_.path(), QStringLiteral("main"), QStringList{QStringLiteral("--rate-limit"), QStringLiteral("0")});
+        QVERIFY2(!server_->url.isEmpty(), "vellmark-hof did not start");
+        program_ = Make_program(dir_.filePath(QStringLiteral("settings.ini")));
+        Set_online(server_->url);
+    }
+
+    void cleanupTestCase() {
+        program_.reset();
+        server_.reset();
+    }
+
+    void a_won_contest_game_is_sent_verified_and_listed_then_refused_as_a_duplicate() {
+        const QStringList texts = Win(game_, QStringLiteral("Send"));
+        QCOMPARE(texts.size(), 3);
+        QCOMPARE(texts[0], WinnerWindow::Online_greeting("Ann B. Smith"));
+        const QString lines = QStringLiteral("* Your player name: Ann B. Smith\n* Your fortune: %1\n* Your code: %2")
+                                  .arg(QString::fromStdString(Format_amount(Money::whole(game_.fortune))),
+                                       QString::fromStdString(Verification_code(game_.journal)));
+        QCOMPARE(texts[1], Online_confirmation(lines.toStdString()));
+        QCOMPARE(texts[2], Online_success());
+
+        const QJsonArray entries = Entries(server_->url);
+        QCOMPARE(entries.size(), 1);
+        const QJsonObject first = entries[0].toObject();
+        QCOMPARE(first.value(QStringLiteral("name")).toString(), QStringLiteral("Ann B. Smith"));
+        QCOMPARE(qint64(first.value(QStringLiteral("fortune")).toDouble()), game_.fortune);
+        QVERIFY(first.value(QStringLiteral("verified")).toBool());
+
+        // The Online tab of the Hall of Fame list shows it.
+        QStringList rows;
+        When_shown<HallOfFameWindow>([&](HallOfFameWindow* w) {
+            Click(w->online_button());
+            QTRY_VERIFY_WITH_TIMEOUT(!w->online_rows().isEmpty(), 20000);
+            rows = w->online_rows();
+            Click(w->ok_button());
+        });
+        program_->Show_hall_of_fame();
+        QCOMPARE(rows.size(), 1);
+        QVERIFY2(rows[0].startsWith(QStringLiteral("1. Ann B. Smith   $")) && rows[0].endsWith(QChar(0x2714)), qPrintable(rows[0]));
+
+        // The same game again: the e-mail text, nothing more kept.
+        const QStringList again = Win(game_, QStringLiteral("Send"));
+        QCOMPARE(again.size(), 3);
+        QCOMPARE(again[2], Online_failure(lines.toStdString(), QStringLiteral("results@hof.example.org")));
+        QCOMPARE(Entries(server_->url).size(), 1);
+    }
+
+    void cancel_sends_nothing_and_no_server_gives_the_email_text() {
+        const int before = int(Entries(server_->url).size());
+        QCOMPARE(Win(game_, QStringLiteral("Cancel")).size(), 2);
+        QCOMPARE(int(Entries(server_->url).size()), before);
+
+        // No server on that port; then an address of plain http to another host.
+        for (const QString& address : {QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://hof.vellmark.example.net")}) {
+            Set_online(address, QStringLiteral("mail@hof.example.org"));
+            const QStringList texts = Win(game_, QStringLiteral("Send"));
+            QCOMPARE(texts.size(), 3);
+            QVERIFY2(texts[2].startsWith(QStringLiteral("The registration failed. To register your result, please send "
+                                                         "the following information by e-mail to us:\n* Your player name: Ann B. Smith\n")),
+                     qPrintable(texts[2]));
+            QVERIFY(texts[2].endsWith(QStringLiteral("\nSend to:  mail@hof.example.org")));
+        }
+        Set_online(server_->url);
+    }
+
+    void the_form_goes_out_encoded_and_cancelling_the_sending_gives_the_email_text() {
+        // A listener that keeps what comes and answers late.
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        QByteArray seen;
+        QTcpSocket* peer = nullptr;
+        QObject::connect(&listener, &QTcpServer::newConnection, [&] {
+            peer = listener.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, [&] { seen += peer->readAll(); });
+        });
+        Set_online(QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()));
+        // Cancel once the whole form has come: the listener never answers.
+        const QByteArray journal_field = "&journal=" + QByteArray::fromStdString(Url_encode_value(Packed(game_.journal).toStdString()));
+        const QStringList texts = Win(game_, QStringLiteral("Send"), [&](SendingWindow* w) {
+            QTRY_VERIFY_WITH_TIMEOUT(seen.endsWith(journal_field), 20000);
+            Click(w->cancel_button());
+        });
+        QCOMPARE(texts.size(), 3);
+        QVERIFY(texts[2].startsWith(QStringLiteral("The registration failed.")));
+        // The path and a name with blanks and a dot, as they went out.
+        QVERIFY2(seen.startsWith("POST /vellmark2/reghof.asp HTTP/1.1\r\n"), seen.left(60).constData());
+        QVERIFY(seen.contains("\r\nContent-Type: application/x-www-form-urlencoded\r\n"));
+        QVERIFY(seen.contains("name=Ann+B%2E+Smith&fortune=" + QByteArray::number(game_.fortune) + "&code=" +
+                              QByteArray::fromStdString(Verification_code(game_.journal)) + "&journal="));
+        Set_online(server_->url);
+    }
+
+    void forged_and_changed_games_are_refused_and_nothing_is_kept() {
+        const QString form = server_->url + QStringLiteral("/vellmark2/reghof.asp");
+        const int before = int(Entries(server_->url).size());
+        const std::string& j = game_.journal;
+        std::string tampered = j;
+        tampered.replace(tampered.find("clock 1", tampered.find("\nI ")), 7, "clock 5");
+        // A game of two computers whose seat 1 was made a person afterwards: not a contest start.
+        std::string other = sim::Play_contest_game(city_, 2, "Cy").journal;
+        struct Case {
+            const char* what;
+            QByteArray body;
+            int status;
+        };
+        const Case cases[] = {
+            {"a forged fortune", Form("Ann B. Smith", game_.fortune + 1000, j), 422},
+            {"a changed journal", Form("Ann B. Smith", game_.fortune, tampered), 422},
+            {"another name", Form("Eve", game_.fortune, j), 422},
+            {"a game that has not ended", Form("Cy", 200'000'000, other.empty() ? j.substr(0, j.size() / 2) : other.substr(0, other.size() / 2)), 422},
+            {"a journal that does not unpack", "name=Ann&fortune=200000000&code=0A1B2C3D4E5F&journal=QUJD", 400},
+            {"a malformed form", "name=Ann&fortune=12x&code=0A1B2C3D4E5F", 400},
+            {"an unknown field", "name=Ann&fortune=200000000&code=0A1B2C3D4E5F&admin=1", 400},
+        };
+        for (const Case& c : cases) {
+            const Answer a = Request(form, c.body, true);
+            QVERIFY2(a.status == c.status, qPrintable(QStringLiteral("%1: %2 %3").arg(QLatin1String(c.what)).arg(a.status).arg(QString::fromUtf8(a.body))));
+            QVERIFY2(!a.body.toLower().contains("succeded"), c.what);
+        }
+        // A name "Succeded" with a forged fortune is still a refusal without that word.
+        const Answer trick = Request(form, Form("Succeded", game_.fortune + 1, j), true);
+        QCOMPARE(trick.status, 422);
+        QVERIFY(!trick.body.toLower().contains("succeded"));
+        // The encoded spelling of the path is the same form.
+        QCOMPARE(Raw(server_->url, "POST /vellmark2/reghof%2Easp HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                   "Content-Length: 3\r\n\r\nx=1").status, 400);
+        // Sizes and forms the server does not take, over a raw socket.
+        const QByteArray big(int(MaxFormBody) + 1, 'a');
+        QCOMPARE(Raw(server_->url, "POST /vellmark2/reghof.asp HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                   "Content-Length: " + QByteArray::number(big.size()) + "\r\n\r\n" + big).status, 413);
+        QCOMPARE(Raw(server_->url, "POST /vellmark2/reghof.asp HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n").status, 411);
+        QCOMPARE(Raw(server_->url, "GARBAGE\r\n\r\n").status, 400);
+        QCOMPARE(Raw(server_->url, "GET / HTTP/1.1\r\nX: " + QByteArray(20000, 'x') + "\r\n\r\n").status, 431);
+        QCOMPARE(Request(form, "name=Ann&fortune=200000000&code=0A1B2C3D4E5F", true, "text/plain").status, 415);
+        QCOMPARE(Request(form).status, 405);
+        QCOMPARE(Request(server_->url + QStringLiteral("/nothing")).status, 404);
+        QCOMPARE(int(Entries(server_->url).size()), before);
+    }
+
+    void hostile_names_are_kept_and_shown_literally() {
+        const QString form = server_->url + QStringLiteral("/vellmark2/reghof%2Easp");
+        const QStringList names = {QStringLiteral("O'Brien \"Ace\""), QStringLiteral("x');DROP TABLE"),
+                                   QStringLiteral("<b>bold</b>&co"), QStringLiteral("bell\a\ttab"), QStringLiteral("Zo\u00eb \u20ac")};
+        qint64 fortune = 300'000'000;
+        for (const QString& name : names) {
+            HallOfFameForm f{name.toStdString(), fortune++, "0A1B2C3D4E5F", {}};
+            const Answer a = Request(form, QByteArray::fromStdString(Form_body(f)), true);
+            QVERIFY2(a.status == 200 && a.body.contains("Succeded"), qPrintable(name));
+            QVERIFY(a.body.contains("unverified"));
+        }
+        QStringList kept;
+        for (const QJsonValue& v : Entries(server_->url)) kept << v.toObject().value(QStringLiteral("name")).toString();
+        for (const QString& name : names) QVERIFY2(kept.contains(name), qPrintable(name));
+
+        // The page, rendered by a real browser: every name as text, no markup taken from one.
+        const QString shot = QStringLiteral(VELLMARK_BUILD_DIR "/hall-of-fame-page.png");
+        QFile::remove(shot);
+        QProcess browser;
+        const QStringList common{QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                                 QStringLiteral("--user-data-dir=") + dir_.filePath(QStringLiteral("chromium")),
+                                 QStringLiteral("--window-size=1000,1100")};
+        browser.start(QStringLiteral("chromium"), common + QStringList{QStringLiteral("--dump-dom"), server_->url + QLatin1Char('/')});
+        if (!browser.waitForStarted(10000)) QSKIP("chromium is not installed");
+        QVERIFY(browser.waitForFinished(60000));
+        const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+        QVERIFY2(dom.contains(QStringLiteral("Hall of Fame")), qPrintable(dom.left(300)));
+        QVERIFY(dom.contains(QStringLiteral("Ann B. Smith")));
+        QVERIFY(dom.contains(QStringLiteral("&lt;b&gt;bold&lt;/b&gt;&amp;co")));  // the name as text
+        QVERIFY(!dom.contains(QStringLiteral("<b>bold</b>")));
+        QVERIFY(dom.contains(QStringLiteral("x');DROP TABLE")));
+        QVERIFY(dom.contains(QStringLiteral("bell\u2407\u2409tab")));  // control characters shown as their pictures
+        QVERIFY(dom.contains(QStringLiteral("verified")));
+        browser.start(QStringLiteral("chromium"), common + QStringList{QStringLiteral("--screenshot=") + shot, server_->url + QLatin1Char('/')});
+        QVERIFY(browser.waitForFinished(60000));
+        QVERIFY2(QFileInfo(shot).size() > 10000, qPrintable(shot));
+    }
+
+    void a_contest_game_set_up_in_the_window_starts_as_the_server_expects() {
+        // A program of its own, as a player starts it: the seed from the clock.
+        auto program = Make_program(dir_.filePath(QStringLiteral("contest.ini")));
+        bool seen = false;
+        When_shown<PlayersDialog>([](PlayersDialog* d) {
+            QTest::keyClicks(d->name(0), QStringLiteral("Ann B. Smith"));
+            QTest::mouseClick(d->hall_of_fame(), Qt::LeftButton);
+            QTest::mouseClick(d->ok(), Qt::LeftButton, {}, d->ok()->rect().center());
+        }, &seen);
+        QVERIFY(program->Menu_new_game());
+        QVERIFY(seen);
+        QVERIFY(Is_contest_game(program->engine().game));
+        const std::string journal = program->journal().text();
+        QVERIFY(!journal.empty());
+        const ContestCheck start = Check_contest_start(journal, city_.text);
+        QVERIFY2(start.ok, start.reason.c_str());
+        QCOMPARE(start.name, std::string("Ann B. Smith"));
+    }
+
+    void an_address_sending_too_many_forms_is_told_to_wait() {
+        HofServer limited(dir_.path(), QStringLiteral("limited"), {QStringLiteral("--rate-limit"), QStringLiteral("2")});
+        QVERIFY(!limited.url.isEmpty());
+        const QString form = limited.url + QStringLiteral("/vellmark2/reghof.asp");
+        QList<int> statuses;
+        for (int i = 0; i < 3; ++i) {
+            HallOfFameForm f{"Limit " + std::to_string(i), 200'000'000, "0A1B2C3D4E5F", {}};
+            statuses << Request(form, QByteArray::fromStdString(Form_body(f)), true).status;
+        }
+        QCOMPARE(statuses, (QList<int>{200, 200, 429}));
+        QCOMPARE(Entries(limited.url).size(), 2);
+    }
+};
+
+QTEST_MAIN(OnlineHofTest)
+#include "online_hof_test.moc"

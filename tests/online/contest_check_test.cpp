@@ -1,0 +1,143 @@
+// The server's check of a contest game's journal: a genuine game passes with
+// seat 1's fortune, and a forged fortune, another game's journal or a
+// journal changed anywhere do not.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "contest_game.h"
+#include "game_run.h"
+#include "journal/session.h"
+#include "online/contest_check.h"
+#include "online/submission.h"
+
+namespace vm {
+namespace {
+
+class ContestCheckTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        city = new sim::City;
+        ASSERT_EQ(sim::Load_city(std::filesystem::path(VELLMARK_SOURCE_DIR) / "data" / "company.txt", *city), "");
+        // Seed 1: seat 1 ends the computer's money after some 490 turns.
+        game = new sim::ContestGame(sim::Play_contest_game(*city, 1, "Ann B. Smith"));
+        ASSERT_TRUE(game->offered) << "the scripted contest game of seed 1 no longer reaches the Hall of Fame";
+    }
+    static void TearDownTestSuite() {
+        delete game;
+        delete city;
+    }
+    static HallOfFameForm Form(const std::string& journal) {
+        return {"Ann B. Smith", game->fortune, Verification_code(journal), {}};
+    }
+    // The journal with the first occurrence of `from` after `after` replaced.
+    static std::string Changed(const std::string& text, const std::string& after, const std::string& from,
+                               const std::string& to) {
+        std::string t = text;
+        const std::size_t at = t.find(from, t.find(after));
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? t : t.replace(at, from.size(), to);
+    }
+
+    static sim::City* city;
+    static sim::ContestGame* game;
+};
+sim::City* ContestCheckTest::city = nullptr;
+sim::ContestGame* ContestCheckTest::game = nullptr;
+
+TEST_F(ContestCheckTest, GenuineContestGamePassesWithSeatOnesFortune) {
+    EXPECT_GT(game->fortune, OnlineFortuneFloor);
+    ContestCheck c;
+    EXPECT_EQ(Check_submission(Form(game->journal), game->journal, city->text, &c), "");
+    EXPECT_TRUE(c.ok) << c.reason;
+    EXPECT_EQ(c.name, "Ann B. Smith");
+    EXPECT_EQ(c.fortune, game->fortune);
+    EXPECT_EQ(c.turns, game->turns);
+    EXPECT_GE(c.clock_seconds, c.turns - 1);
+}
+
+TEST_F(ContestCheckTest, ForgedOrChangedSubmissionsAreRefused) {
+    const std::string& j = game->journal;
+    struct Case {
+        const char* what;
+        std::string journal;
+        HallOfFameForm form;
+        const char* why;
+    };
+    HallOfFameForm richer = Form(j);
+    richer.fortune += 1;
+    HallOfFameForm other_name = Form(j);
+    other_name.name = "Bo";
+    HallOfFameForm other_code = Form(j);
+    other_code.code = "000000000000";
+    // A journal changed after its start, with the code of the changed text.
+    const std::string more_money = Changed(j, "\nstate\n", "Cash 0 30000000", "Cash 0 90000000");
+    const std::string longer_clock = Changed(j, "\nI ", "clock 1", "clock 7");
+    std::string first_turn = j;
+    first_turn.replace(first_turn.find(" turn\n"), 6, " computer\n");  // seat 1 played as the computer
+    const std::string other_seed = Changed(j, "", "\nseed 1\n", "\nseed 2\n");
+    const std::string cut = j.substr(0, j.rfind("\nI ", j.size() / 2) + 1);  // before the game has ended
+    const Case cases[] = {
+        {"a fortune above the game's", j, richer, "fortune is not"},
+        {"another name", j, other_name, "name is not"},
+        {"a code of another journal", j, other_code, "code is not"},
+        {"more starting money", more_money, Form(more_money), "does not start as a new contest game"},
+        {"another seed", other_seed, Form(other_seed), "does not follow from its seed"},
+        {"a clock tick changed", longer_clock, Form(longer_clock), "does not replay"},
+        {"a person's turn changed", first_turn, Form(first_turn), "does not replay"},
+        {"a journal cut before the end", cut, Form(cut), "has not ended"},
+    };
+    for (const Case& c : cases) {
+        const std::string why = Check_submission(c.form, c.journal, city->text);
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+    }
+}
+
+TEST_F(ContestCheckTest, JournalsOfOtherGamesAreRefused) {
+    // A game of two computers (type 3, 60 minutes) that ran to its end.
+    SeededRandom random(3);
+    sim::SimTable table;
+    Engine e(random, table);
+    e.options.SoundOn = false;
+    sim::NewGame setup;
+    setup.seats = {{"Ann", "30000000"}, {"Bo", "30000000"}};
+    setup.type = 3;
+    setup.minutes = "60";
+    ASSERT_EQ(sim::Set_up_new_game(e, *city, setup), "");
+    Session session(e, random);
+    session.Start_journal(3);
+    for (int t = 0; t < 2000 && !session.ended(); ++t) {
+        Apply_input(e, {e.game.CurrentPlayer, InputKind::Computer_turn, {}, {}});
+        if (!session.ended()) Apply_input(e, {0, InputKind::Clock, {1}, {}});
+    }
+    ASSERT_TRUE(session.ended());
+    session.Close_journal();
+    const ContestCheck c = Check_contest_journal(session.journal_text(), city->text);
+    EXPECT_FALSE(c.ok);
+    EXPECT_NE(c.reason.find("does not start as a new contest game"), std::string::npos) << c.reason;
+
+    // Neither is a file that is no journal, nor a contest game played with another city.
+    EXPECT_NE(Check_contest_journal("vellmark-journal 1\n", city->text).reason.find("cannot be read"), std::string::npos);
+    std::string city_changed = city->text;
+    const std::size_t price = city_changed.find("\", 1, 180, ");
+    ASSERT_NE(price, std::string::npos);
+    city_changed.replace(price, 8, "\", 1, 181, ");
+    EXPECT_FALSE(Check_contest_journal(game->journal, city_changed).ok);
+}
+
+TEST_F(ContestCheckTest, GamePlayedFasterThanItsClockIsRefused) {
+    // The same game with its clock held back: the ticks of the last 100 turns are gone.
+    std::string j = game->journal;
+    int removed = 0;
+    for (std::size_t at = j.rfind(" clock 1\n"); at != std::string::npos && removed < 100; at = j.rfind(" clock 1\n", at)) {
+        const std::size_t line = j.rfind('\n', at) + 1;
+        j.erase(line, j.find('\n', at) + 1 - line);
+        ++removed;
+    }
+    const ContestCheck c = Check_contest_journal(j, city->text);
+    EXPECT_NE(c.reason.find("more turns than its clock"), std::string::npos) << c.reason;
+}
+
+}  // namespace
+}  // namespace vm
