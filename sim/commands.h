@@ -10,5 +10,8 @@ int Run_market(int argc, char** argv);
 int Run_play(int argc, char** argv);
 int Run_bench(int argc, char** argv);
 int Run_replay(int argc, char** argv);
+// The network game's host and a joining person without a window (built with Qt Network).
+int Run_host(int argc, char** argv);
+int Run_join(int argc, char** argv);
 
 }  // namespace vm::sim

@@ -146,7 +146,7 @@ std::string Set_up_new_game(Engine& e, const City& city, const NewGame& setup) {
             }
             const SeatSpec& seat = setup.seats[static_cast<std::size_t>(row)];
             Set_participate(players, row, true);
-            Set_computer(players, row, true);
+            Set_computer(players, row, !seat.person);
             Edit_name(players, row, seat.name);
             if (!seat.capital.empty()) Edit_capital(players, row, seat.capital, 0);
         }

@@ -38,7 +38,15 @@ void Print_usage(std::FILE* out) {
         "      worst shares of the last 30 turns, and the news of each turn.\n"
         "  replay FILE.vmr [--check] [--to-turn N] [--save OUT.sav] [--json]\n"
         "      a game's journal played again without a window; the state's\n"
-        "      signature is checked after every turn (replay --help).\n",
+        "      signature is checked after every turn (replay --help).\n"
+#ifdef VELLMARK_NET
+        "  host --seats \"Name:remote|computer,...\" [--port P] [--password-file F] ...\n"
+        "      hosts a network game without a window: persons join it with the game's\n"
+        "      window (Network game...), computer seats play (host --help).\n"
+        "  join --name NAME [--address A] [--port P] ...\n"
+        "      plays a person's seat of a network game without a window (join --help).\n"
+#endif
+        ,
         out);
 }
 
@@ -55,6 +63,10 @@ int main(int argc, char** argv) {
     if (command == "play") return vm::sim::Run_play(argc - 2, argv + 2);
     if (command == "bench") return vm::sim::Run_bench(argc - 2, argv + 2);
     if (command == "replay") return vm::sim::Run_replay(argc - 2, argv + 2);
+#ifdef VELLMARK_NET
+    if (command == "host") return vm::sim::Run_host(argc - 2, argv + 2);
+    if (command == "join") return vm::sim::Run_join(argc - 2, argv + 2);
+#endif
     std::fprintf(stderr, "vellmark-sim: unknown command '%s'\n", argv[1]);
     Print_usage(stderr);
     return 2;

@@ -22,6 +22,7 @@ namespace vm::sim {
 struct SeatSpec {
     std::string name;
     std::string capital;  // digits; empty: the dialog's default
+    bool person = false;  // a person's seat (a network game's host), else a computer player
     friend bool operator==(const SeatSpec&, const SeatSpec&) = default;
 };
 

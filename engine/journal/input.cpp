@@ -33,6 +33,7 @@ constexpr std::array<InputKindInfo, InputKindCount> Kinds = {{
     {"company-sale", 1, 1, false, false},
     {"rename", 1, 1, true, false},
     {"word", 1, 1, false, false},
+    {"seat-player", 1, 1, false, false},
     {"site", 1, 1, true, true},
     {"plea", 1, 1, false, true},
     {"salary", 1, 1, false, true},
@@ -128,6 +129,7 @@ std::string Input_value_error(const Input& in) {
         case InputKind::Sell_company:
         case InputKind::Rename_company: return check({{0, 1, Companies, "the company"}});
         case InputKind::Typed_word: return check({{0, 1, 4, "the word"}});
+        case InputKind::Seat_player: return check({{0, 1, 2, "the player"}});
         case InputKind::Site_offer: return check({{0, 0, 1, "the answer"}});
         case InputKind::Court_plea: return check({{0, 1, 2, "the plea"}});
         case InputKind::Salary_odds: return check({{0, 0, 100, "the odds"}});

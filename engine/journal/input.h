@@ -5,7 +5,7 @@
 //  - inputs through the door (Apply_input, journal/session.h): the turn
 //    button, the computer seat's timer, the clock of a timed game, the quit
 //    flow, and every desk deal (shares, bonds, the bank, buildings, takeovers,
-//    sales of companies, new names);
+//    sales of companies, new names), and who plays a seat;
 //  - answers: what a person chose in a dialog the engine asked through
 //    Table (the site offer and its name, the court's plea, the salary odds,
 //    the lucky penny, the car race bets, dice 21's throw or stop, the winner
@@ -48,6 +48,8 @@ enum class InputKind : std::uint8_t {
     Sell_company,        // {company}
     Rename_company,      // {company} "the new name"
     Typed_word,          // {1 credit, 2 less time, 3 more time, 4 car race}: a hidden word typed on the board
+    Seat_player,         // {1 person / 2 computer}: who plays the seat from now on (a network game's
+                         // host hands a dropped person's seat to the computer, and back)
     // ---- answers ----
     Site_offer,        // {1 yes / 0 no} "the name box's text"
     Court_plea,        // {1 confess / 2 bribe}

@@ -354,6 +354,21 @@ void JournalWriter::Start(std::string_view program, const StartBlock& block, con
 void JournalWriter::Adopt(std::string text) {
     text_ = std::move(text);
     clock_line_ = std::string::npos;
+    // A text ending in a clock input goes on as the writer that wrote it
+    // would: the next tick joins that line.
+    if (text_.size() < 2 || text_.back() != '\n') return;
+    const std::size_t begin = text_.rfind('\n', text_.size() - 2);
+    const std::size_t start = begin == std::string::npos ? 0 : begin + 1;
+    const std::string_view line(text_.data() + start, text_.size() - 1 - start);
+    if (!line.starts_with("I ")) return;
+    const std::size_t kind = line.find(" 0 clock ");
+    if (kind == std::string_view::npos) return;
+    const std::string_view ticks = line.substr(kind + 9);
+    std::int64_t n = 0;
+    const auto [end, ec] = std::from_chars(ticks.data(), ticks.data() + ticks.size(), n);
+    if (ec != std::errc() || end != ticks.data() + ticks.size() || n < 1) return;
+    clock_line_ = start;
+    clock_ticks_ = n;
 }
 
 void JournalWriter::Start_block(const StartBlock& block, const Game& g, const RunState& run) {

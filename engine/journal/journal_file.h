@@ -142,7 +142,8 @@ class JournalWriter {
 public:
     // The first lines: format, program and the start block (without its S line).
     void Start(std::string_view program, const StartBlock& block, const Game& g, const RunState& run);
-    // Continues the text of a journal read before (ending after a G line).
+    // Continues the text of a journal read before (ending after a G line, or
+    // the text of another writer, whose last clock line the next tick joins).
     void Adopt(std::string text);
 
     void Input(SyncPoint at, const Input& in);

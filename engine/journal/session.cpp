@@ -9,6 +9,7 @@
 #include "squares/buildings.h"
 #include "state/reset.h"
 #include "state/saved_game.h"
+#include "turn/seat_player.h"
 #include "turn/turn.h"
 #include "turn/typed_words.h"
 
@@ -172,6 +173,7 @@ InputResult Apply_rule(Engine& e, const Input& in) {
         }
         case InputKind::Rename_company: r.done = Rename_company(e, Number(in, 0), in.text); break;
         case InputKind::Typed_word: Apply_typed_word(e, static_cast<TypedWord>(Number(in, 0))); break;
+        case InputKind::Seat_player: r.done = Change_seat_player(e, seat, Number(in, 0) == 2); break;
         default:
             r.accepted = false;
             r.text = std::string("\"") + Input_kind_info(in.kind).name + "\" is an answer, not an input of the door";
@@ -477,6 +479,16 @@ Session::~Session() {
 }
 
 void Session::Load_start(const StartBlock& block) {
+    if (std::string why = Load_block(*replay_, block); !why.empty()) {
+        Fail(0, "the start state does not read: " + why);
+        return;
+    }
+    for (int i = 0; i < StateItemCount; ++i)
+        journal_digests_[static_cast<std::size_t>(i)] =
+            static_cast<std::uint32_t>(signature_.digests()[static_cast<std::size_t>(i)]);
+}
+
+std::string Session::Load_block(const Journal& journal, const StartBlock& block) {
     // The tables every reset rebuilds, then every item from the image.
     SeededRandom scratch(0);
     Random* game_random = e_.random;
@@ -485,11 +497,8 @@ void Session::Load_start(const StartBlock& block) {
     e_.random = game_random;
     auto g = std::make_unique<Game>(e_.game);
     RunState run;
-    const ImageRead read = Read_start_state(*replay_, block, *g, run);
-    if (!read.ok) {
-        Fail(0, "the start state does not read: " + read.message);
-        return;
-    }
+    const ImageRead read = Read_start_state(journal, block, *g, run);
+    if (!read.ok) return read.message;
     e_.game = std::move(*g);
     e_.run = run;
     e_.display.LargeLayout = block.large_layout;
@@ -497,9 +506,7 @@ void Session::Load_start(const StartBlock& block) {
     e_.log.Clear();
     random_.set_state(block.random);
     signature_.Reset(e_.game, e_.run);
-    for (int i = 0; i < StateItemCount; ++i)
-        journal_digests_[static_cast<std::size_t>(i)] =
-            static_cast<std::uint32_t>(signature_.digests()[static_cast<std::size_t>(i)]);
+    return {};
 }
 
 // ---- the door ----
@@ -523,6 +530,10 @@ std::string Session::Door_refusal(const Input& in) const {
         case InputKind::Clock:
         case InputKind::Quit:
         case InputKind::Typed_word: return {};
+        case InputKind::Seat_player:
+            if (busy_ > 0) return "who plays a seat changes only between turns";
+            if (!Is_active(g, seat)) return "seat " + std::to_string(seat) + " is not in the game";
+            return {};
         case InputKind::Quit_dialog:
             if (busy_ > 0 || !g.QuitRequested || !g.TurnSettled) return "the quit dialog is not due";
             return {};
@@ -562,6 +573,14 @@ InputResult Session::Apply(const Input& in) {
         refused.text = "a replay takes its inputs from its journal";
         return refused;
     }
+    if (forward && !ordering_) {
+        // A peer of a network game: the host orders every input.
+        InputResult sent;
+        sent.queued = true;
+        sent.accepted = forward(in);
+        if (!sent.accepted) sent.text = "this program does not send that input";
+        return sent;
+    }
     if (Is_held_while_busy(in.kind) && busy_ > 0) {
         held_.push_back(in);
         InputResult held;
@@ -584,6 +603,7 @@ InputResult Session::Take(const Input& in) {
         refused.text = why;
         return refused;
     }
+    if (taken) taken(at_, in);
     // The point: written to the journal, or already checked against it.
     if (!replay_ && journaling_) {
         if (!(in.kind == InputKind::Clock && Number(in, 0) == 1 && writer_.Join_clock())) {
@@ -618,7 +638,9 @@ void Session::Drain_held() {
 void Session::Turn_signature() {
     signature_.Update(e_.game, e_.run);
     if (!replay_) {
-        if (journaling_) writer_.Signature(at_, signature_, Journal_signature(signature_, random_.state()));
+        const std::uint64_t value = Journal_signature(signature_, random_.state());
+        if (journaling_) writer_.Signature(at_, signature_, value);
+        if (turn_signed) turn_signed(at_, value);
         return;
     }
     if (error_) return;
@@ -674,6 +696,7 @@ bool Session::Check_signature(const JournalRecord& r) {
 // ---- answers ----
 
 void Session::Record_answer(const Input& in) {
+    if (taken) taken(at_, in);
     if (journaling_) writer_.Input(at_, in);
     ++at_.step;
 }
@@ -805,6 +828,49 @@ void Session::Close_journal() {
     if (!journaling_) return;
     signature_.Update(e_.game, e_.run);
     writer_.Signature(at_, signature_, Journal_signature(signature_, random_.state()));
+}
+
+// ---- a game played over the network ----
+
+InputResult Session::Apply_ordered(const Input& in, SyncPoint at) {
+    if (at != at_ || (busy_ > 0 && !(insider_seat_ != 0 && Is_desk_deal(in.kind)))) {
+        InputResult refused;
+        refused.accepted = false;
+        refused.text = "the host took " + Describe(in) + " at " + To_string(at) + "; this game stands at " +
+                       To_string(at_) + (busy_ > 0 ? " inside a turn" : "");
+        return refused;
+    }
+    const bool outer = ordering_;
+    ordering_ = true;
+    InputResult r = Apply(in);
+    ordering_ = outer;
+    return r;
+}
+
+std::string Session::State_text() const {
+    StartBlock block;
+    block.seed = 0;
+    block.random = random_.state();
+    block.large_layout = e_.display.LargeLayout;
+    block.screen_width = e_.display.ScreenWidth;
+    JournalWriter w;
+    w.Start(Program_version(), block, e_.game, e_.run);
+    StateSignature signature;
+    signature.Hash_all(e_.game, e_.run);
+    w.Signature(at_, signature, Journal_signature(signature, random_.state()));
+    return w.text();
+}
+
+std::string Session::Follow(const Journal& state, std::string journal, SyncPoint at) {
+    if (replay_) return "a replay follows its own journal";
+    if (busy_ > 0) return "a turn is being played";
+    if (std::string why = Load_block(state, state.start); !why.empty()) return why;
+    writer_.Adopt(std::move(journal));
+    at_ = at;
+    held_.clear();
+    ended_ = false;
+    journaling_ = true;
+    return {};
 }
 
 // ---- a journal played again ----

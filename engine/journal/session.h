@@ -135,6 +135,32 @@ public:
     bool journaling() const { return journaling_; }
     const std::string& journal_text() const { return writer_.text(); }
 
+    // ---- a game played over the network (lockstep on the host's order) ----
+    // Every input as the session takes it, with the point it takes it at:
+    // a door input before its rule runs, an answer when it is given. The
+    // host sends each to every peer in this order.
+    std::function<void(SyncPoint, const Input&)> taken;
+    // The journal's signature (Journal_signature) after every turn.
+    std::function<void(SyncPoint, std::uint64_t)> turn_signed;
+    // A peer: the door sends the inputs of this program's windows to the
+    // host instead of applying them (true when it sent one); the inputs of
+    // the host's order come through Apply_ordered.
+    std::function<bool(const Input&)> forward;
+    // A peer: the input the host took at `at`. Refused (nothing applied)
+    // when this game stands at another point, or when its door refuses it:
+    // the games have parted.
+    InputResult Apply_ordered(const Input& in, SyncPoint at);
+    // The seat whose insider window is open (its desk deals come through the
+    // door inside a turn), 0 when none.
+    int insider_seat() const { return insider_seat_; }
+    // A journal of the state as it stands (its start block and signature
+    // line): what a peer takes over with Follow.
+    std::string State_text() const;
+    // A peer takes over the host's game: the state of `state` (a State_text
+    // read back), the host's journal text so far (`journal`, which this
+    // session's journal continues) and the host's point. "" or why not.
+    std::string Follow(const Journal& state, std::string journal, SyncPoint at);
+
     // ---- a journal played again ----
     // Sets the engine to the journal's start again, as the constructor did
     // (a window that prepared its board over the start state may have
@@ -177,6 +203,7 @@ private:
     void Fail(int line, const std::string& message, int item = -1);
     bool Check_signature(const JournalRecord& r);
     void Load_start(const StartBlock& block);
+    std::string Load_block(const Journal& journal, const StartBlock& block);
 
     Engine& e_;
     SeededRandom& random_;
@@ -192,6 +219,7 @@ private:
     SyncPoint at_;
     int busy_ = 0;
     int insider_seat_ = 0;
+    bool ordering_ = false;
     bool ended_ = false;
     std::deque<Input> held_;
     ReplayError error_;

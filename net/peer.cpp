@@ -1,0 +1,399 @@
+#include "net/peer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+#include <system_error>
+
+#include "engine.h"
+#include "journal/session.h"
+#include "net/password.h"
+#include "records/log_file.h"
+#include "state/file_io.h"
+#include "state/saved_game.h"
+
+namespace vm::net {
+
+namespace {
+
+bool Is_person_door_input(InputKind k) {
+    switch (k) {
+        case InputKind::Turn:
+        case InputKind::Stock_trade:
+        case InputKind::Buy_bonds:
+        case InputKind::Sell_bonds:
+        case InputKind::Borrow:
+        case InputKind::Amortize:
+        case InputKind::Buy_infrastructure:
+        case InputKind::Buy_building:
+        case InputKind::Sell_building:
+        case InputKind::Buy_main_building:
+        case InputKind::Sell_main_building:
+        case InputKind::Take_over:
+        case InputKind::Sell_company:
+        case InputKind::Rename_company: return true;
+        default: return false;
+    }
+}
+
+bool Is_desk_deal(InputKind k) { return k != InputKind::Turn && Is_person_door_input(k); }
+
+std::string Safe_file_name(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) out += (std::isalnum(c) || c == '-' || c == '_') ? static_cast<char>(c) : '_';
+    return out.empty() ? "player" : out;
+}
+
+}  // namespace
+
+Peer::Peer(Engine& e, Table& shown, PeerConfig config) : e_(e), config_(std::move(config)), table_(shown, *this) {
+    table_.current_seat = [this] { return e_.game.CurrentPlayer; };
+}
+
+Peer::~Peer() {
+    if (session_) {
+        session_->forward = nullptr;
+        session_->turn_signed = nullptr;
+    }
+    if (conn_) {
+        conn_->on_message = nullptr;
+        conn_->on_closed = nullptr;
+        conn_->on_bad = nullptr;
+    }
+}
+
+void Peer::Say(const std::string& line) {
+    if (on_log) on_log(line);
+}
+
+void Peer::Connect() {
+    auto* socket = new QTcpSocket;
+    conn_ = std::make_unique<Connection>(socket, MaxHostFrame);
+    conn_->on_message = [this](const Message& m) { Received(m); };
+    conn_->on_bad = [this](const std::string& why) { Say("the host sent a malformed message: " + why); };
+    conn_->on_closed = [this] { Closed(); };
+    QObject::connect(socket, &QTcpSocket::connected, this, [this] {
+        Message hello;
+        hello.type = Type::Hello;
+        hello.program = std::string(Program_version());
+        Send(hello);
+    });
+    socket->connectToHost(config_.host, config_.port);
+}
+
+void Peer::Send(const Message& m) {
+    if (conn_) conn_->Send(m);
+}
+
+std::uint64_t Peer::bytes_received() const { return closed_received_ + (conn_ ? conn_->bytes_received() : 0); }
+std::uint64_t Peer::bytes_sent() const { return closed_sent_ + (conn_ ? conn_->bytes_sent() : 0); }
+
+void Peer::Ready(bool ready) {
+    Message m;
+    m.type = Type::Ready;
+    m.ready = ready;
+    Send(m);
+}
+
+void Peer::Chat(const std::string& text) {
+    Message m;
+    m.type = Type::Chat;
+    m.text = text.substr(0, MaxChatBytes);
+    if (m.text.empty() || !Is_clean_text(m.text, false)) return;
+    Send(m);
+}
+
+void Peer::Leave() {
+    if (conn_) conn_->Close("goodbye");
+}
+
+void Peer::Received(const Message& m) {
+    switch (m.type) {
+        case Type::Challenge: {
+            if (m.version != ProtocolVersion) {
+                refused_ = true;
+                if (on_refused) on_refused("The host plays another version of network games.");
+                conn_->Abort();
+                return;
+            }
+            if (m.password && config_.password.isEmpty()) {
+                refused_ = true;
+                if (on_refused) on_refused("This game asks a password.");
+                conn_->Close("no password");
+                return;
+            }
+            Message join;
+            join.type = Type::Join;
+            join.name = config_.name;
+            if (m.password) join.proof = Password_proof(Password_hash(config_.password, m.salt), m.nonce, config_.name);
+            config_.password.fill(QLatin1Char('\0'));
+            config_.password.clear();
+            Send(join);
+            return;
+        }
+        case Type::Welcome:
+            seat_ = m.seat;
+            Say("joined for seat " + std::to_string(seat_));
+            if (on_joined) on_joined();
+            return;
+        case Type::Refused:
+            refused_ = true;
+            Say("refused: " + m.text);
+            if (on_refused) on_refused(m.text);
+            return;
+        case Type::Lobby:
+            lobby_ = m.seats;
+            if (on_lobby) on_lobby(lobby_);
+            return;
+        case Type::Chat:
+            if (on_chat) on_chat(m.name, m.text);
+            return;
+        case Type::Notice:
+            Say((m.notice == NoticeKind::Refusal ? "the host refused: " : "the host: ") + m.text);
+            if (on_notice) on_notice(m.notice, m.text);
+            return;
+        case Type::Sync:
+        case Type::Ordered:
+        case Type::Signature:
+        case Type::Bye:
+            stream_.push_back({m, false});
+            Schedule_pump();
+            return;
+        default: Say("ignored a message the host should not send"); return;
+    }
+}
+
+void Peer::Closed() {
+    if (conn_) {
+        closed_received_ += conn_->bytes_received();
+        closed_sent_ += conn_->bytes_sent();
+    }
+    if (!session_) {
+        if (!refused_ && on_refused) on_refused(seat_ ? "The host has closed the game." : "No game could be joined there.");
+        return;
+    }
+    stream_.push_back({Message{}, true});
+    Schedule_pump();
+}
+
+void Peer::Schedule_pump() {
+    if (pump_scheduled_) return;
+    pump_scheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pump_scheduled_ = false;
+        Pump();
+    });
+}
+
+void Peer::Pump() {
+    if (pumping_) return;
+    pumping_ = true;
+    while (!stream_.empty()) {
+        const bool idle = !session_ || !session_->busy();
+        Item& item = stream_.front();
+        if (item.closed) {
+            if (!idle) break;
+            stream_.pop_front();
+            if (!ended_) orphaned_ = true;
+            continue;
+        }
+        const Message m = item.m;
+        if (m.type == Type::Bye) {
+            stream_.pop_front();
+            Say("the host says goodbye" + (m.text.empty() ? std::string() : ": " + m.text));
+            continue;
+        }
+        if (m.type == Type::Sync) {
+            if (!idle) break;
+            stream_.pop_front();
+            Take_sync(m);
+            continue;
+        }
+        if (desynced_ || orphaned_ || !session_) {
+            stream_.pop_front();  // the host's game comes next
+            continue;
+        }
+        if (!idle) break;
+        stream_.pop_front();
+        if (m.type == Type::Signature) {
+            const auto it = signatures_.find(m.at.turn);
+            if (it == signatures_.end()) Desync("the host signed turn " + std::to_string(m.at.turn) + ", which this game has not played");
+            else if (it->second != m.value) Desync("the state after turn " + std::to_string(m.at.turn) + " differs from the host´s");
+            continue;
+        }
+        if (Input_kind_info(m.input.kind).answer) {
+            Desync("the host took the answer " + Describe(m.input) + " where this game asks none");
+            continue;
+        }
+        const InputResult r = session_->Apply_ordered(m.input, m.at);
+        if (!r.accepted) Desync(r.text);
+    }
+    pumping_ = false;
+    if (!session_ || session_->busy()) return;
+    if (orphaned_ && !gone_reported_) {
+        Host_gone();
+        return;
+    }
+    if (ended_ && !over_reported_) {
+        over_reported_ = true;
+        if (on_game_over) on_game_over();
+        return;
+    }
+    if (stream_.empty() && on_idle) on_idle();
+}
+
+void Peer::Take_sync(const Message& m) {
+    Journal state;
+    if (const JournalRead read = Read_journal(m.state, state); !read) {
+        Say("the host´s game does not read: " + read.message);
+        Leave();
+        return;
+    }
+    Journal check;
+    if (const JournalRead read = Read_journal(m.journal, check); !read) {
+        Say("the host´s journal does not read: " + read.message);
+        Leave();
+        return;
+    }
+    if (!session_) {
+        session_ = on_start ? on_start() : nullptr;
+        if (!session_) {
+            Say("no game could be set up here");
+            Leave();
+            return;
+        }
+        session_->forward = [this](const Input& in) { return Forward(in); };
+        session_->turn_signed = [this](SyncPoint at, std::uint64_t value) {
+            signatures_[at.turn] = value;
+            while (signatures_.size() > 64) signatures_.erase(signatures_.begin());
+        };
+    }
+    if (std::string why = session_->Follow(state, m.journal, m.at); !why.empty()) {
+        Say("the host´s game cannot be taken over: " + why);
+        Leave();
+        return;
+    }
+    if (!m.log.empty()) e_.log.Read_rtf(m.log);
+    signatures_.clear();
+    if (m.reason != SyncReason::Start) ++resyncs_;
+    if (desynced_) Say("this game is in step with the host´s again");
+    desynced_ = false;
+    ended_ = false;
+    if (on_synced) on_synced(m.reason);
+}
+
+void Peer::Desync(const std::string& why) {
+    if (desynced_ || !session_) return;
+    desynced_ = true;
+    ++desyncs_;
+    const std::int64_t turn = session_->at().turn;
+    // The report: this program's game and journal as they stand.
+    const std::filesystem::path base =
+        config_.report_dir / ("desync-" + Safe_file_name(config_.name) + "-turn-" + std::to_string(turn));
+    std::error_code ec;
+    std::filesystem::create_directories(config_.report_dir, ec);
+    std::filesystem::path saved = base;
+    saved += ".sav";
+    std::filesystem::path journal = base;
+    journal += ".vmr";
+    Write_file_safely(saved, Write_saved_game(e_.game));
+    Write_file_safely(journal, session_->journal_text());
+    Say("this game parted from the host´s at turn " + std::to_string(turn) + ": " + why + "; report " + saved.string() +
+        "; taking over the host´s game");
+    Message d;
+    d.type = Type::Desync;
+    d.at = session_->at();
+    const auto it = signatures_.find(turn);
+    d.value = it == signatures_.end() ? 0 : it->second;
+    Send(d);
+    if (on_desync) on_desync(saved);
+}
+
+bool Peer::Forward(const Input& in) {
+    if (!session_ || desynced_ || orphaned_ || ended_ || seat_ == 0) return false;
+    if (in.seat != seat_ || !Is_person_door_input(in.kind)) return false;
+    Message m;
+    m.type = Type::Input;
+    m.input = in;
+    Send(m);
+    return true;
+}
+
+void Peer::Host_gone() {
+    gone_reported_ = true;
+    std::error_code ec;
+    std::filesystem::create_directories(config_.report_dir, ec);
+    const std::filesystem::path saved = config_.report_dir / (Safe_file_name(config_.name) + "-network-game.sav");
+    std::filesystem::path journal = saved;
+    journal.replace_extension(".vmr");
+    session_->Saved();
+    const bool ok = Write_file_safely(saved, Write_saved_game(e_.game));
+    Save_log_file(e_.log, std::filesystem::path(Log_file_name(saved.string())));
+    session_->Close_journal();
+    Write_file_safely(journal, session_->journal_text());
+    const std::string message =
+        ok ? "The host has left the game. It is saved as " + saved.string() +
+                 " with its journal; to play on, one of you hosts it again from that file (vellmark-sim host --load " +
+                 saved.string() + ")."
+           : "The host has left the game, and it could not be saved as " + saved.string() + ".";
+    Say(message);
+    if (on_host_gone) on_host_gone(saved, message);
+}
+
+// ---- the answers ----
+
+bool Peer::Asks_here(InputKind kind, int seat) { return kind != InputKind::Winner && seat == seat_ && seat_ != 0; }
+
+bool Peer::Await(InputKind kind, int seat, const Input* mine, Input& out) {
+    if (!session_ || desynced_ || orphaned_) return false;
+    if (mine) {
+        Message m;
+        m.type = Type::Input;
+        m.input = *mine;
+        Send(m);
+    }
+    for (;;) {
+        if (desynced_ || orphaned_) return false;
+        if (!stream_.empty()) {
+            Item& item = stream_.front();
+            if (item.closed) {
+                orphaned_ = true;  // the item stays: the game is saved once the turn has ended
+                stream_.pop_front();
+                return false;
+            }
+            const Message m = item.m;
+            if (m.type == Type::Bye) {
+                stream_.pop_front();
+                continue;
+            }
+            if (m.type == Type::Ordered && Input_kind_info(m.input.kind).answer) {
+                stream_.pop_front();
+                if (m.input.kind != kind || m.input.seat != seat || m.at != session_->at()) {
+                    Desync("the host took " + Describe(m.input) + " at " + To_string(m.at) + " where this game asks a \"" +
+                           Input_kind_info(kind).name + "\" answer of seat " + std::to_string(seat) + " at " +
+                           To_string(session_->at()));
+                    return false;
+                }
+                out = m.input;
+                return true;
+            }
+            if (m.type == Type::Ordered && session_->insider_seat() == seat && Is_desk_deal(m.input.kind)) {
+                stream_.pop_front();
+                const InputResult r = session_->Apply_ordered(m.input, m.at);
+                if (!r.accepted) {
+                    Desync(r.text);
+                    return false;
+                }
+                continue;
+            }
+            stream_.pop_front();
+            Desync(m.type == Type::Ordered ? "the host went on with " + Describe(m.input) + " where this game asks an answer"
+                                           : "the host went on where this game asks an answer");
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+}  // namespace vm::net

@@ -1,0 +1,51 @@
+// What the simulator's network commands share: the time scale, the password
+// read from a file, and a Qt application for the command's run.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace vm::sim {
+
+// VELLMARK_TIME_SCALE shortens every delay (tests); 1 when unset or not a
+// number between 0.0001 and 100.
+inline double Net_time_scale() {
+    const char* v = std::getenv("VELLMARK_TIME_SCALE");
+    if (!v) return 1.0;
+    char* end = nullptr;
+    const double d = std::strtod(v, &end);
+    if (end == v || d < 0.0001 || d > 100) return 1.0;
+    return d;
+}
+
+inline int Scaled(int ms) {
+    const double v = ms * Net_time_scale();
+    return v < 1 && ms > 0 ? 1 : static_cast<int>(v);
+}
+
+// The password: the first line of a file (so it is neither on the command
+// line nor in the shell's history), or the environment variable
+// VELLMARK_PASSWORD. Nothing: no password.
+inline std::optional<QString> Read_password(const std::string& file, std::string& error) {
+    if (!file.empty()) {
+        QFile f(QString::fromStdString(file));
+        if (!f.open(QIODevice::ReadOnly)) {
+            error = "cannot read the password file " + file;
+            return std::nullopt;
+        }
+        QByteArray line = f.read(1024);
+        const qsizetype nl = line.indexOf('\n');
+        if (nl >= 0) line.truncate(nl);
+        if (line.endsWith('\r')) line.chop(1);
+        return QString::fromUtf8(line);
+    }
+    if (const char* env = std::getenv("VELLMARK_PASSWORD")) return QString::fromUtf8(env);
+    return QString();
+}
+
+}  // namespace vm::sim

@@ -1,0 +1,327 @@
+// Whole network games on loopback: `vellmark-sim host` with computer seats
+// and `vellmark-sim join` programs for the persons, each its own process;
+// and a program of the test's own that breaks the rules. Every wait is
+// bounded; the delays run on VELLMARK_TIME_SCALE (the test sets 0.01).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/connection.h"
+#include "net/password.h"
+#include "net/protocol.h"
+
+namespace vm::net {
+namespace {
+
+constexpr int WaitMs = 60000;
+
+// Runs the event loop until `done` or the time is up.
+bool Wait_until(const std::function<bool()>& done, int ms = WaitMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+QByteArray Read_file(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One program of the game: its output kept, merged.
+class Program {
+public:
+    explicit Program(const QStringList& args) {
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!env.contains(QStringLiteral("VELLMARK_TIME_SCALE"))) env.insert(QStringLiteral("VELLMARK_TIME_SCALE"), QStringLiteral("0.01"));
+        process_.setProcessEnvironment(env);
+        QObject::connect(&process_, &QProcess::readyRead, [this] { output_ += process_.readAll(); });
+        process_.start(QStringLiteral(VELLMARK_SIM), args);
+    }
+    ~Program() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    // The output so far (the log lines of the host or the player).
+    QString output() {
+        output_ += process_.readAll();
+        return QString::fromUtf8(output_);
+    }
+    bool Says(const QString& text) { return output().contains(text); }
+    bool Wait_for(const QString& text, int ms = WaitMs) {
+        return Wait_until([&] { return Says(text); }, ms);
+    }
+    bool Wait_finished(int ms = WaitMs) {
+        return Wait_until([&] { return process_.state() == QProcess::NotRunning; }, ms);
+    }
+    int exit_code() const { return process_.exitCode(); }
+    QProcess& process() { return process_; }
+
+private:
+    QProcess process_;
+    QByteArray output_;
+};
+
+class NetGame : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    // The host of "Ann:remote,Bo:computer,Cy:remote", first to $100,000,000.
+    std::unique_ptr<Program> Start_host(const QStringList& more = {}) {
+        QStringList args{QStringLiteral("host"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--address"),
+                         QStringLiteral("127.0.0.1"), QStringLiteral("--seats"), QStringLiteral("Ann:remote,Bo:computer,Cy:remote"),
+                         QStringLiteral("--type"), QStringLiteral("2"), QStringLiteral("--target"), QStringLiteral("100000000"),
+                         QStringLiteral("--seed"), QStringLiteral("11"), QStringLiteral("--save"), Path(QStringLiteral("host.sav"))};
+        args << more;
+        auto host = std::make_unique<Program>(args);
+        EXPECT_TRUE(host->Wait_for(QStringLiteral("port "), 20000)) << host->output().toStdString();
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("port (\\d+)")).match(host->output());
+        port_ = m.hasMatch() ? m.captured(1) : QString();
+        return host;
+    }
+
+    std::unique_ptr<Program> Join(const QString& name, const QStringList& more = {}) {
+        QStringList args{QStringLiteral("join"), QStringLiteral("--port"), port_, QStringLiteral("--name"), name,
+                         QStringLiteral("--report-dir"), Path(QStringLiteral("reports-") + name)};
+        args << more;
+        return std::make_unique<Program>(args);
+    }
+
+    QStringList Save(const QString& name) const { return {QStringLiteral("--save"), Path(name + QStringLiteral(".sav"))}; }
+
+    // Every program's final saved game is the host's, byte for byte, and
+    // each journal replays to it.
+    void Expect_same_game(const QStringList& names) {
+        const QByteArray host = Read_file(Path(QStringLiteral("host.sav")));
+        ASSERT_FALSE(host.isEmpty());
+        for (const QString& name : names) {
+            const QString sav = Path(name + QStringLiteral(".sav"));
+            EXPECT_EQ(Read_file(sav), host) << name.toStdString() << "'s saved game differs from the host's";
+        }
+        for (const QString& name : QStringList{QStringLiteral("host")} + names) {
+            const QString replayed = Path(name + QStringLiteral("-replayed.sav"));
+            Program replay({QStringLiteral("replay"), Path(name + QStringLiteral(".vmr")), QStringLiteral("--save"), replayed});
+            ASSERT_TRUE(replay.Wait_finished());
+            EXPECT_EQ(replay.exit_code(), 0) << name.toStdString() << ": " << replay.output().toStdString();
+            EXPECT_EQ(Read_file(replayed), host) << name.toStdString() << "'s journal does not replay to the final game";
+        }
+    }
+
+    QTemporaryDir dir_;
+    QString port_;
+};
+
+TEST_F(NetGame, ThreeProgramsPlayAWholeGameToTheSameEnd) {
+    auto host = Start_host();
+    auto ann = Join(QStringLiteral("Ann"), Save(QStringLiteral("Ann")) << QStringLiteral("--trade-every") << QStringLiteral("3"));
+    auto cy = Join(QStringLiteral("Cy"), Save(QStringLiteral("Cy")));
+    ASSERT_TRUE(host->Wait_finished()) << host->output().toStdString();
+    ASSERT_TRUE(ann->Wait_finished()) << ann->output().toStdString();
+    ASSERT_TRUE(cy->Wait_finished()) << cy->output().toStdString();
+    EXPECT_EQ(host->exit_code(), 0) << host->output().toStdString();
+    EXPECT_EQ(ann->exit_code(), 0) << ann->output().toStdString();
+    EXPECT_EQ(cy->exit_code(), 0) << cy->output().toStdString();
+    EXPECT_TRUE(host->Says(QStringLiteral("the game has ended")));
+    // The persons' own inputs went through the host: the shares Ann bought are in every journal.
+    EXPECT_TRUE(Read_file(Path(QStringLiteral("Cy.vmr"))).contains(" 1 trade "));
+    EXPECT_FALSE(host->Says(QStringLiteral("parted"))) << host->output().toStdString();
+    Expect_same_game({QStringLiteral("Ann"), QStringLiteral("Cy")});
+    // The journals themselves are one text.
+    EXPECT_EQ(Read_file(Path(QStringLiteral("Ann.vmr"))), Read_file(Path(QStringLiteral("host.vmr"))));
+    EXPECT_EQ(Read_file(Path(QStringLiteral("Cy.vmr"))), Read_file(Path(QStringLiteral("host.vmr"))));
+}
+
+TEST_F(NetGame, APlayerWhoDropsMidTurnGetsTheSeatBackOnReturning) {
+    auto host = Start_host();
+    auto ann = Join(QStringLiteral("Ann"), QStringList{QStringLiteral("--drop-at-turn"), QStringLiteral("6")});
+    auto cy = Join(QStringLiteral("Cy"), Save(QStringLiteral("Cy")) << QStringLiteral("--think-ms") << QStringLiteral("3000"));
+    // Ann's program leaves in the middle of a turn, while the host waits for her answer.
+    ASSERT_TRUE(ann->Wait_finished()) << ann->output().toStdString();
+    EXPECT_EQ(ann->exit_code(), 3);
+    ASSERT_TRUE(host->Wait_for(QStringLiteral("the computer plays seat 1"))) << host->output().toStdString();
+    EXPECT_TRUE(host->Says(QStringLiteral("Ann dropped")));
+    // The game went on meanwhile; Ann comes back and plays her seat again.
+    auto back = Join(QStringLiteral("Ann"), Save(QStringLiteral("Ann")));
+    ASSERT_TRUE(host->Wait_for(QStringLiteral("seat 1 goes back to Ann"))) << host->output().toStdString();
+    ASSERT_TRUE(host->Wait_finished()) << host->output().toStdString();
+    ASSERT_TRUE(back->Wait_finished()) << back->output().toStdString();
+    ASSERT_TRUE(cy->Wait_finished()) << cy->output().toStdString();
+    EXPECT_EQ(back->exit_code(), 0) << back->output().toStdString();
+    EXPECT_EQ(cy->exit_code(), 0) << cy->output().toStdString();
+    const QByteArray journal = Read_file(Path(QStringLiteral("host.vmr")));
+    EXPECT_TRUE(journal.contains(" 1 seat-player 2\n")) << "the computer took the seat";
+    EXPECT_TRUE(journal.contains(" 1 seat-player 1\n")) << "the seat was handed back";
+    Expect_same_game({QStringLiteral("Ann"), QStringLiteral("Cy")});
+}
+
+TEST_F(NetGame, AGameThatPartsFromTheHostsIsReportedAndHealed) {
+    auto host = Start_host();
+    auto ann = Join(QStringLiteral("Ann"), Save(QStringLiteral("Ann")));
+    auto cy = Join(QStringLiteral("Cy"), Save(QStringLiteral("Cy")) << QStringLiteral("--tamper-at-turn") << QStringLiteral("10"));
+    ASSERT_TRUE(cy->Wait_for(QStringLiteral("tampered"))) << cy->output().toStdString();
+    ASSERT_TRUE(cy->Wait_for(QStringLiteral("in step with the host"))) << cy->output().toStdString();
+    ASSERT_TRUE(host->Wait_finished()) << host->output().toStdString();
+    ASSERT_TRUE(ann->Wait_finished());
+    ASSERT_TRUE(cy->Wait_finished());
+    // Found at the next turn's signature, not later.
+    const QRegularExpressionMatch tampered = QRegularExpression(QStringLiteral("tampered with this program's game at turn (\\d+)")).match(cy->output());
+    const QRegularExpressionMatch parted = QRegularExpression(QStringLiteral("parted from the host´s at turn (\\d+)")).match(cy->output());
+    ASSERT_TRUE(tampered.hasMatch() && parted.hasMatch()) << cy->output().toStdString();
+    EXPECT_EQ(parted.captured(1).toInt(), tampered.captured(1).toInt() + 1);
+    EXPECT_TRUE(host->Says(QStringLiteral("Cy´s game differs from the host´s")));
+    // The report: Cy's game and journal as they stood.
+    const QStringList report = QDir(Path(QStringLiteral("reports-Cy"))).entryList(QDir::Files);
+    EXPECT_EQ(report.filter(QStringLiteral(".sav")).size(), 1) << report.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(report.filter(QStringLiteral(".vmr")).size(), 1);
+    EXPECT_FALSE(ann->Says(QStringLiteral("parted"))) << "the others play on untouched";
+    Expect_same_game({QStringLiteral("Ann"), QStringLiteral("Cy")});
+}
+
+// ---- a program of the test's own that breaks the rules ----
+
+class RawPeer {
+public:
+    explicit RawPeer(quint16 port) {
+        auto* socket = new QTcpSocket;
+        conn_ = std::make_unique<Connection>(socket, MaxHostFrame);
+        conn_->on_message = [this](const Message& m) { got.push_back(m); };
+        conn_->on_closed = [this] { closed = true; };
+        socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+        Wait_until([&] { return socket->state() == QAbstractSocket::ConnectedState || closed; }, 10000);
+    }
+    void Send(const Message& m) { conn_->Send(m); }
+    void Send_raw(const QByteArray& bytes) { conn_->socket()->write(bytes); }
+    const Message* Wait_for(Type type, int ms = 20000) {
+        std::size_t seen = 0;
+        const Message* found = nullptr;
+        Wait_until([&] {
+            for (; seen < got.size(); ++seen)
+                if (got[seen].type == type) {
+                    found = &got[seen];
+                    return true;
+                }
+            return closed;
+        }, ms);
+        return found;
+    }
+    // Greets and joins as `name`, with `password` (empty: none asked).
+    const Message* Join(const std::string& name, const QString& password = {}) {
+        Message hello;
+        hello.type = Type::Hello;
+        hello.program = "test";
+        Send(hello);
+        const Message* ch = Wait_for(Type::Challenge);
+        if (!ch) return nullptr;
+        Message join;
+        join.type = Type::Join;
+        join.name = name;
+        if (ch->password) join.proof = Password_proof(Password_hash(password, ch->salt), ch->nonce, name);
+        Send(join);
+        Wait_until([&] {
+            for (const Message& m : got)
+                if (m.type == Type::Welcome || m.type == Type::Refused) return true;
+            return closed;
+        }, 20000);
+        for (const Message& m : got)
+            if (m.type == Type::Welcome || m.type == Type::Refused) return &m;
+        return nullptr;
+    }
+    std::vector<Message> got;
+    bool closed = false;
+
+private:
+    std::unique_ptr<Connection> conn_;
+};
+
+TEST_F(NetGame, TheHostRefusesAWrongPasswordABrokenMessageAndAnInputForAnotherSeat) {
+    const QString password = QStringLiteral("correct horse");
+    QFile file(Path(QStringLiteral("password.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(password.toUtf8() + "\n");
+    file.close();
+    auto host = Start_host({QStringLiteral("--password-file"), Path(QStringLiteral("password.txt"))});
+    const quint16 port = static_cast<quint16>(port_.toUInt());
+
+    // A wrong password: refused, logged without the password, and the seat stays free.
+    {
+        RawPeer wrong(port);
+        const Message* answer = wrong.Join("Ann", QStringLiteral("battery staple"));
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer->type, Type::Refused);
+        EXPECT_EQ(answer->text, "Wrong password.");
+        EXPECT_TRUE(Wait_until([&] { return wrong.closed; }, 10000));
+        EXPECT_TRUE(host->Wait_for(QStringLiteral("refused Ann at 127.0.0.1")));
+    }
+    // A malformed message and an oversized frame: the connection closes, the host logs it.
+    {
+        RawPeer broken(port);
+        Message hello;
+        hello.type = Type::Hello;
+        broken.Send(hello);
+        ASSERT_NE(broken.Wait_for(Type::Challenge), nullptr);
+        broken.Send_raw(QByteArray::fromHex("00000003" "0dffff"));  // a chat line whose text runs past the frame
+        EXPECT_TRUE(Wait_until([&] { return broken.closed; }, 10000));
+        EXPECT_TRUE(host->Wait_for(QStringLiteral("refused a malformed message")));
+        RawPeer huge(port);
+        huge.Send_raw(QByteArray::fromHex("7fffffff") + QByteArray(64, 'x'));
+        EXPECT_TRUE(Wait_until([&] { return huge.closed; }, 10000));
+        EXPECT_TRUE(host->Wait_for(QStringLiteral("bytes (the limit is")));
+    }
+    // Ann joins rightly; Cy is a program of the test that sends an input for Ann's seat.
+    auto ann = Join(QStringLiteral("Ann"), QStringList{QStringLiteral("--password-file"), Path(QStringLiteral("password.txt")),
+                                                      QStringLiteral("--think-ms"), QStringLiteral("1000")});
+    RawPeer cy(port);
+    const Message* welcome = cy.Join("Cy", password);
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_EQ(welcome->type, Type::Welcome);
+    EXPECT_EQ(welcome->seat, 3);
+    Message ready;
+    ready.type = Type::Ready;
+    ready.ready = true;
+    cy.Send(ready);
+    ASSERT_NE(cy.Wait_for(Type::Sync), nullptr) << host->output().toStdString();
+    Message theft;
+    theft.type = Type::Input;
+    theft.input = {1, InputKind::Turn, {}, {}};
+    cy.Send(theft);
+    Message clock;
+    clock.type = Type::Input;
+    clock.input = {0, InputKind::Clock, {1}, {}};
+    cy.Send(clock);
+    EXPECT_TRUE(host->Wait_for(QStringLiteral("an input for seat 1, which Cy does not hold"))) << host->output().toStdString();
+    EXPECT_TRUE(host->Wait_for(QStringLiteral("the host decides that, not a player")));
+    ASSERT_TRUE(Wait_until([&] {
+        int refusals = 0;
+        for (const Message& m : cy.got) refusals += m.type == Type::Notice && m.notice == NoticeKind::Refusal;
+        return refusals >= 2;
+    }, 20000));
+    // Nothing of them entered the game: no input of Cy's went out in the host's order.
+    for (const Message& m : cy.got) {
+        if (m.type == Type::Ordered) {
+            EXPECT_FALSE(m.input == theft.input || m.input == clock.input) << Describe(m.input);
+        }
+    }
+    EXPECT_FALSE(host->Says(password));
+}
+
+}  // namespace
+}  // namespace vm::net

@@ -1,0 +1,10 @@
+// The network tests run with a Qt application (sockets and processes need
+// its event loop); everything else is GoogleTest's.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
