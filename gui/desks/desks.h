@@ -1,6 +1,7 @@
 // The five desks behind the board's buttons 1..5, and the other ways in
 // (a click on a site or a district label, the insider window's trade button,
-// the board's index chart). Each desk is a window of its own file.
+// the board's index chart): how each desk is opened, all in one place. Each
+// desk is a window of its own file.
 #pragma once
 
 namespace vm::gui {
