@@ -15,8 +15,8 @@
 #include "board/board_window.h"
 #include "board/quit_dialog.h"
 #include "desks/desk_clicks.h"
+#include "desks/desks.h"
 #include "journal/session.h"
-#include "desks/stock_desk_window.h"
 #include "help/help.h"
 #include "market/warm_up.h"
 #include "menu/credits_window.h"
@@ -107,7 +107,7 @@ void Program::Start() {
     board_ = std::make_unique<BoardWindow>(*this);
     turns_ = std::make_unique<TurnFlow>(*this, *board_);
     Install_record_hooks(*this);
-    Install_stock_desk(*this);
+    Install_desk_openers(*this);
     Install_desk_click_hooks(*this);
     engine_->options = Read_options(*settings_, facts_.sound_device);
     menu_ = std::make_unique<MainMenu>(*this);

@@ -1,13 +1,13 @@
 #include "desks/desks.h"
 
-#include <QApplication>
-
 #include "app/program.h"
 #include "board/board_window.h"
 #include "desks/bank_window.h"
 #include "desks/bonds_window.h"
-#include "desks/buildings_dialog.h"
+#include "desks/buildings_window.h"
 #include "desks/companies_window.h"
+#include "desks/company_info_window.h"
+#include "desks/desk_window.h"
 #include "desks/share_analysis_window.h"
 #include "desks/stock_desk_window.h"
 #include "engine.h"
@@ -28,81 +28,60 @@ void Open_desk(Program& program, int index) {
     }
 }
 
-void Run_stock_desk(Services& services, int company, bool from_tip, QWidget* over) {
-    StockDeskWindow desk(services, company, from_tip, over ? over : services.owner());
-    desk.Place(services.board_area());
-    desk.exec();
-    // The focus goes back to the board when it is shown and enabled.
-    if (QWidget* board = services.board_area()) {
-        QWidget* window = board->window();
-        if (window->isVisible() && window->isEnabled() && !QApplication::activeModalWidget()) {
-            window->activateWindow();
-            window->setFocus();
-        }
-    }
-}
-
 void Open_stock_desk(Program& program, int company) {
-    Run_stock_desk(program.services(), company, false, program.Owner());
-}
-
-void Install_stock_desk(Program& program) {
-    Install_share_analysis(program);
-    Set_stock_desk_opener([](Services& services, int company, QWidget* over) {
-        Run_stock_desk(services, company, true, over);
-    });
+    Open_or_raise<StockDeskWindow>(
+        [&] { return new StockDeskWindow(program.services(), company, false, program.board()); });
 }
 
 void Open_buildings_window(Program& program, int company) {
-    const Game& g = program.engine().game;
-    if (BuildingsDialog* open = BuildingsDialog::Open_one()) {
+    if (BuildingsWindow* open = DeskWindow::Open_one<BuildingsWindow>()) {
         open->Select(company);
+        open->Raise();
         return;
     }
     // The board opens the window only for a seat that owns a site.
+    const Game& g = program.engine().game;
     if (First_owned_company(g, g.CurrentPlayer) == 0) return;
-    BuildingsDialog dialog(program, company, program.Owner());
-    dialog.Place(program.Owner());
-    dialog.exec();
+    Open_or_raise<BuildingsWindow>([&] { return new BuildingsWindow(program, company, program.board()); });
 }
 
 void Open_bonds_desk(Program& program) {
-    {
-        BondsWindow w(program.services(), program.Owner());
-        w.Place(program.services().board_area());
-        w.exec();
-    }
-    BoardWindow* board = program.board();
-    if (board && board->isVisible() && board->board_enabled()) {
-        board->activateWindow();
-        board->setFocus();
-    }
+    Open_or_raise<BondsWindow>([&] { return new BondsWindow(program.services(), program.board()); });
 }
 
 void Open_bank_desk(Program& program) {
-    {
-        BankWindow w(program.services(), program.Owner());
-        w.Place(program.services().board_area());
-        w.exec();
-    }
-    BoardWindow* board = program.board();
-    if (board && board->isVisible() && board->board_enabled()) {
-        board->activateWindow();
-        board->setFocus();
-    }
+    Open_or_raise<BankWindow>([&] { return new BankWindow(program.services(), program.board()); });
 }
 
 void Open_companies_desk(Program& program, int company) {
-    if (CompaniesWindow* open = CompaniesWindow::Open_one()) {
+    if (CompaniesWindow* open = DeskWindow::Open_one<CompaniesWindow>()) {
         open->Select(company);
+        open->Raise();
         return;
     }
-    const Game& g = program.engine().game;
     // The board opens the desk only when some company has an owner.
+    const Game& g = program.engine().game;
     if (Companies_desk_opening(g, g.CurrentPlayer).company == 0) return;
-    CompaniesWindow window(program, company, program.Owner());
-    window.Place(program.Owner());
-    window.exec();
+    Open_or_raise<CompaniesWindow>([&] { return new CompaniesWindow(program, company, program.board()); });
+}
+
+void Open_company_info(Program& program, int company) {
+    if (CompanyInfoWindow* open = DeskWindow::Open_one<CompanyInfoWindow>()) {
+        open->Show_company(company);
+        open->Raise();
+        return;
+    }
+    if (BuildingsWindow* w = DeskWindow::Open_one<BuildingsWindow>()) w->close();
+    if (CompaniesWindow* w = DeskWindow::Open_one<CompaniesWindow>()) w->close();
+    Open_or_raise<CompanyInfoWindow>([&] { return new CompanyInfoWindow(program, company, program.board()); });
+}
+
+void Install_desk_openers(Program& program) {
+    Install_share_analysis(program);
+    Set_stock_desk_opener([](Services& services, int company, QWidget* over) {
+        StockDeskWindow desk(services, company, true, over ? over : services.owner());
+        desk.Run_modal();
+    });
 }
 
 }  // namespace vm::gui

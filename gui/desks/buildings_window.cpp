@@ -1,4 +1,4 @@
-#include "desks/buildings_dialog.h"
+#include "desks/buildings_window.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -17,8 +17,6 @@
 namespace vm::gui {
 
 namespace {
-
-BuildingsDialog* open_one = nullptr;
 
 constexpr const char* TabCaption[3] = {"Infrastructure", "Apartments and shops", "Main buildings"};
 
@@ -41,10 +39,8 @@ QString Amount(Money m) { return Q(Format_amount(m)); }
 
 }  // namespace
 
-BuildingsDialog* BuildingsDialog::Open_one() { return open_one; }
-
-BuildingsDialog::BuildingsDialog(Program& program, int company, QWidget* parent)
-    : SkinnedDialog(parent, QString::fromUtf8(BuildingsHeading), 40), program_(program) {
+BuildingsWindow::BuildingsWindow(Program& program, int company, QWidget* owner)
+    : DeskWindow(program.services(), owner, QString::fromUtf8(BuildingsHeading), 40), program_(program) {
     setFixedSize(Width, Height);
     title_font_ = Sans(19, QFont::Bold);
     Engine& e = program_.engine();
@@ -109,42 +105,34 @@ BuildingsDialog::BuildingsDialog(Program& program, int company, QWidget* parent)
         reject();
     });
 
-    open_one = this;
     Refresh();
 }
 
-BuildingsDialog::~BuildingsDialog() {
-    if (open_one == this) open_one = nullptr;
-}
-
-void BuildingsDialog::done(int result) {
-    if (open_one == this) open_one = nullptr;
+void BuildingsWindow::Closing() {
     if (BoardWindow* board = program_.board()) board->Set_marking(BoardWindow::Marking::None);
-    SkinnedDialog::done(result);
 }
 
-void BuildingsDialog::Select(int company) {
+void BuildingsWindow::Select(int company) {
     if (company < 1 || company > Companies) return;
     if (program_.engine().game.CompanyOwner[company] != window_.seat) return;
     Select_buildings_company(program_.engine(), window_, company);
     Refresh();
-    activateWindow();
-    setFocus();
+    Raise();
 }
 
-void BuildingsDialog::Show_tab(BuildingsTab tab) {
+void BuildingsWindow::Show_tab(BuildingsTab tab) {
     tab_ = tab;
     Refresh();
 }
 
-void BuildingsDialog::Step(int step) {
+void BuildingsWindow::Step(int step) {
     program_.services().Sound(106);
     Select_buildings_company(program_.engine(), window_,
                              Step_owned_company(program_.engine().game, window_.seat, window_.company, step, tab_));
     Refresh();
 }
 
-void BuildingsDialog::Deal(InputKind kind, int which) {
+void BuildingsWindow::Deal(InputKind kind, int which) {
     const InputResult r = Apply_input(program_.engine(), {window_.seat, kind, {window_.company, which}, {}});
     // The window's running figures take what this deal spent and sold.
     Resume_next([&] { window_.tally.spent += r.spent; });
@@ -152,12 +140,12 @@ void BuildingsDialog::Deal(InputKind kind, int which) {
     Act(r.text);
 }
 
-void BuildingsDialog::Act(const std::string& refusal) {
+void BuildingsWindow::Act(const std::string& refusal) {
     if (!refusal.empty()) Show_message(program_.engine(), refusal);
     Refresh();
 }
 
-void BuildingsDialog::Refresh() {
+void BuildingsWindow::Refresh() {
     view_ = Buildings_view(program_.engine().game, window_.seat, window_.company, window_.tally);
     for (int t = 0; t < 3; ++t)
         tabs_[static_cast<std::size_t>(t)]->set_look(static_cast<int>(tab_) == t ? PictureButton::Look::Dark
@@ -187,7 +175,7 @@ void BuildingsDialog::Refresh() {
     update();
 }
 
-void BuildingsDialog::keyPressEvent(QKeyEvent* ev) {
+void BuildingsWindow::keyPressEvent(QKeyEvent* ev) {
     switch (ev->key()) {
     case Qt::Key_Escape:
         reject();
@@ -197,10 +185,10 @@ void BuildingsDialog::keyPressEvent(QKeyEvent* ev) {
     case Qt::Key_Right: Step(+1); ev->accept(); return;
     default: break;
     }
-    SkinnedDialog::keyPressEvent(ev);
+    DeskWindow::keyPressEvent(ev);
 }
 
-void BuildingsDialog::paint_content(QPainter& p) {
+void BuildingsWindow::paint_content(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     // Navigation: the caption over the company (or group) line.
     p.setPen(colours::InkSoft);
@@ -241,7 +229,7 @@ void BuildingsDialog::paint_content(QPainter& p) {
     }
 }
 
-void BuildingsDialog::Paint_rows(QPainter& p) {
+void BuildingsWindow::Paint_rows(QPainter& p) {
     const bool infra = tab_ == BuildingsTab::Infrastructure;
     // Header.
     const QRectF header(24, HeaderY, Width - 48, HeaderH);
