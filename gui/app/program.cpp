@@ -173,11 +173,16 @@ bool Program::Menu_new_game() {
 
 void Program::Show_board(bool opened) {
     const Game& g = engine_->game;
-    if (!board_->isVisible()) board_->Size_to_screen();
+    const bool first_show = !board_->isVisible();
+    if (first_show) board_->Size_to_screen();
     board_->Update_Gamefield();
     if (opened) board_->Set_captions(QString::fromStdString(Saved_game_caption(g)), QString::fromStdString(Saved_game_label(g)));
     else board_->Set_captions(QString::fromStdString(Window_caption(g)), QString::fromStdString(Game_label(g)));
-    board_->show();
+    // Maximized when the player left it so last time.
+    if (board_->Remembered_maximized()) board_->showMaximized();
+    else board_->show();
+    // The frame the system draws round the window is known now: the board fits it.
+    if (first_show && !board_->isMaximized()) board_->Size_to_screen();
     board_->raise();
     board_->activateWindow();
     board_->setFocus();
