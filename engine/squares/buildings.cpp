@@ -207,15 +207,15 @@ int District_label_company(const Game& g, int seat, int district) {
     return Owns_district(g, district, seat) ? Last_company_of(district) : 0;
 }
 
-BuildingsWindow Open_buildings_window(Engine& e, int seat) {
-    BuildingsWindow w;
+BuildingsSelection Open_buildings_window(Engine& e, int seat) {
+    BuildingsSelection w;
     w.seat = seat;
     w.company = First_owned_company(e.game, seat);
     if (w.company != 0) e.game.SelectedCompany = static_cast<std::int16_t>(w.company);
     return w;
 }
 
-void Select_buildings_company(Engine& e, BuildingsWindow& w, int company) {
+void Select_buildings_company(Engine& e, BuildingsSelection& w, int company) {
     if (!Valid_company(company)) return;
     if (company != w.company) w.tally = {};
     w.company = company;

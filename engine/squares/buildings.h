@@ -138,13 +138,13 @@ int District_label_company(const Game& g, int seat, int district);
 
 // The window's selection: sets SelectedCompany and starts the tally afresh
 // when the company changes.
-struct BuildingsWindow {
+struct BuildingsSelection {
     int seat = 0;
     int company = 0;
     BuildingsTally tally;
 };
-BuildingsWindow Open_buildings_window(Engine& e, int seat);
-void Select_buildings_company(Engine& e, BuildingsWindow& w, int company);
+BuildingsSelection Open_buildings_window(Engine& e, int seat);
+void Select_buildings_company(Engine& e, BuildingsSelection& w, int company);
 
 // The operations. `tally` (optional) collects the window's running figures.
 // After a change the board's building pictures and the money panels are

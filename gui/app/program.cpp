@@ -15,8 +15,8 @@
 #include "board/board_window.h"
 #include "board/quit_dialog.h"
 #include "desks/desk_clicks.h"
+#include "desks/desks.h"
 #include "journal/session.h"
-#include "desks/stock_desk_window.h"
 #include "help/help.h"
 #include "market/warm_up.h"
 #include "menu/credits_window.h"
@@ -107,7 +107,7 @@ void Program::Start() {
     board_ = std::make_unique<BoardWindow>(*this);
     turns_ = std::make_unique<TurnFlow>(*this, *board_);
     Install_record_hooks(*this);
-    Install_stock_desk(*this);
+    Install_desk_openers(*this);
     Install_desk_click_hooks(*this);
     engine_->options = Read_options(*settings_, facts_.sound_device);
     menu_ = std::make_unique<MainMenu>(*this);
@@ -173,11 +173,16 @@ bool Program::Menu_new_game() {
 
 void Program::Show_board(bool opened) {
     const Game& g = engine_->game;
-    if (!board_->isVisible()) board_->Size_to_screen();
+    const bool first_show = !board_->isVisible();
+    if (first_show) board_->Size_to_screen();
     board_->Update_Gamefield();
     if (opened) board_->Set_captions(QString::fromStdString(Saved_game_caption(g)), QString::fromStdString(Saved_game_label(g)));
     else board_->Set_captions(QString::fromStdString(Window_caption(g)), QString::fromStdString(Game_label(g)));
-    board_->show();
+    // Maximized when the player left it so last time.
+    if (board_->Remembered_maximized()) board_->showMaximized();
+    else board_->show();
+    // The frame the system draws round the window is known now: the board fits it.
+    if (first_show && !board_->isMaximized()) board_->Size_to_screen();
     board_->raise();
     board_->activateWindow();
     board_->setFocus();

@@ -13,7 +13,7 @@
 #include "app/time_scale.h"
 #include "board/board_window.h"
 #include "board/dice_cup.h"
-#include "desks/share_analysis_window.h"
+#include "desks/desk_window.h"
 #include "records/dividend_dialog.h"
 #include "records/hall_of_fame_window.h"
 #include "records/message_window.h"
@@ -48,6 +48,7 @@ void QtTable::Show_dividend(const DividendNotice& notice) {
 
 void QtTable::Show_player_money() {
     if (auto* b = program_.board()) b->Show_player_money();
+    DeskWindow::Show_game_changes();
 }
 
 void QtTable::Show_top_movers() {
@@ -118,11 +119,11 @@ void QtTable::Move_token(const TokenMove& step) {
 }
 
 void QtTable::Close_windows(bool) {
-    // The windows opened from the board's charts close (the report and the
-    // share analysis); the desks are modal, so none is open here. The
-    // selection is kept in range.
+    // The desks beside the board close (the stock market, buildings, bonds,
+    // bank, companies, company information and share analysis) and so does
+    // the report; the selection is kept in range.
+    DeskWindow::Close_all();
     Close_report_windows();
-    Close_share_analysis_windows();
     Game& g = program_.engine().game;
     if (g.SelectedCompany < 1 || g.SelectedCompany > Companies) g.SelectedCompany = 1;
 }

@@ -87,10 +87,48 @@ QColor Event_colour(SquareKind kind) {
     }
 }
 
+// The smallest size a label of the board is drawn at, in pixels on the
+// screen (a small board keeps its names readable; a name too long for its
+// plate at that size is cut short with "…", its whole name in the tooltip).
+constexpr double MinLabelPx = 9;
+
+// Pixels on the screen per unit of the painter's current frame.
+double Pixels_per_unit(const QPainter& p) {
+    const QTransform t = p.worldTransform();
+    return std::max(1e-6, std::hypot(t.m11(), t.m12()));
+}
+
+// `text` in lines no wider than `width` for `fm`, at most `max_lines`; a
+// word too long for a line, or what does not fit in the last line, is cut
+// short with "…".
+QStringList Wrapped_lines(const QString& text, const QFontMetricsF& fm, double width, int max_lines) {
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList lines;
+    for (int i = 0; i < words.size(); ++i) {
+        if (lines.size() == max_lines) {
+            lines.back() += QLatin1Char(' ') + words.mid(i).join(QLatin1Char(' '));
+            break;
+        }
+        QString line = words[i];
+        while (i + 1 < words.size() && fm.horizontalAdvance(line + QLatin1Char(' ') + words[i + 1]) <= width)
+            line += QLatin1Char(' ') + words[++i];
+        lines.append(line);
+    }
+    for (QString& line : lines) line = fm.elidedText(line, Qt::ElideRight, width);
+    return lines;
+}
+
+// A font for a label of `px` board units, never below MinLabelPx on the screen.
+QFont Label_font(const QPainter& p, double px, int weight) {
+    return Sans(std::max(px, MinLabelPx / Pixels_per_unit(p)), weight);
+}
+
 // Draws `text` wrapped into `box`, shrinking the font until it fits (at most
-// three lines), centred.
+// three lines), centred; never below MinLabelPx on the screen.
 void Fit_text(QPainter& p, const QRectF& box, const QString& text, double px, int weight, const QColor& colour) {
-    for (double size = px; size >= 4.5; size -= 0.4) {
+    const double smallest = std::max(4.5, MinLabelPx / Pixels_per_unit(p));
+    for (double size = std::max(px, smallest);; size -= 0.4) {
+        const bool last = size - 0.4 < smallest;
         QFont f = Narrow(size, weight);
         f.setPixelSize(std::max(1, int(size)));
         // Pixel sizes are whole: scale the painter for the fraction.
@@ -99,15 +137,27 @@ void Fit_text(QPainter& p, const QRectF& box, const QString& text, double px, in
         const QRectF scaled(box.left() / k, box.top() / k, box.width() / k, box.height() / k);
         const QFontMetricsF fm(f);
         const QRectF need = fm.boundingRect(scaled, Qt::AlignCenter | Qt::TextWordWrap, text);
-        if ((need.width() <= scaled.width() + 0.5 && need.height() <= scaled.height() + 0.5) || size - 0.4 < 4.5) {
-            p.save();
-            p.scale(k, k);
-            p.setFont(f);
-            p.setPen(colour);
+        const bool fits = need.width() <= scaled.width() + 0.5 && need.height() <= scaled.height() + 0.5;
+        if (!fits && !last) continue;
+        p.save();
+        p.scale(k, k);
+        p.setFont(f);
+        p.setPen(colour);
+        if (fits) {
             p.drawText(scaled, Qt::AlignCenter | Qt::TextWordWrap, text);
-            p.restore();
-            return;
+        } else {
+            // The smallest size and still too long: the lines that fit, the last cut short.
+            const int max_lines = std::clamp(int(scaled.height() / fm.lineSpacing()), 1, 3);
+            const QStringList lines = Wrapped_lines(text, fm, scaled.width(), max_lines);
+            const double h = lines.size() * fm.lineSpacing();
+            double y = scaled.center().y() - h / 2;
+            for (const QString& line : lines) {
+                p.drawText(QRectF(scaled.left() - 1, y, scaled.width() + 2, fm.lineSpacing()), Qt::AlignCenter, line);
+                y += fm.lineSpacing();
+            }
         }
+        p.restore();
+        return;
     }
 }
 
@@ -581,7 +631,7 @@ void BoardPicture::Paint_tile(QPainter& p, int q) const {
             p.setBrush(QColor(40, 30, 24));
             p.drawRoundedRect(QRectF(3, 2.5, 17, 10), 2, 2);
             p.setPen(QColor(255, 250, 235));
-            p.setFont(Sans(7.5, QFont::Bold));
+            p.setFont(Label_font(p, 7.5, QFont::Bold));
             p.drawText(QRectF(3, 2.5, 17, 10), Qt::AlignCenter, QString::number(c));
             const bool star = g_.CompanyKind[c] == 1;
             for (int k = 0; k < g_.MainBuildingMax[c] && k < 4; ++k) {
@@ -657,7 +707,7 @@ void BoardPicture::Paint_tile(QPainter& p, int q) const {
         const QRectF number(2.5, band.top() + 3, 16, band.height() - 6);
         p.drawRoundedRect(number, 2, 2);
         p.setPen(QColor(255, 250, 235));
-        p.setFont(Sans(7.5, QFont::Bold));
+        p.setFont(Label_font(p, 7.5, QFont::Bold));
         p.drawText(number, Qt::AlignCenter, QString::number(c));
         const bool star = g_.CompanyKind[c] == 1;
         const int levels = std::clamp<int>(g_.MainBuildingMax[c], 0, 4);
@@ -690,7 +740,7 @@ void BoardPicture::Paint_tile(QPainter& p, int q) const {
         Fit_text(p, plate.adjusted(1.5, 0.5, -1.5, -0.5), Event_label(kind), 8, QFont::Bold, ec.darker(160));
         // The square's number, small, in the band.
         p.setPen(QColor(255, 255, 255, 210));
-        p.setFont(Sans(6.5, QFont::Bold));
+        p.setFont(Label_font(p, 6.5, QFont::Bold));
         p.drawText(band, Qt::AlignCenter, QString::number(q));
     }
     p.setPen(QPen(QColor(110, 84, 56), 0.8));

@@ -34,6 +34,7 @@
 #include "turn/typed_words.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
+#include "ui/placement.h"
 #include "ui/style.h"
 #include "views/board_views.h"
 
@@ -41,20 +42,60 @@ namespace vm::gui {
 
 namespace {
 
-// The playing area's parts in design units.
+// The playing area's parts in design units. The area is 1280 wide and at
+// least 800 high; on a taller window (a 4:3 or 5:4 screen) it grows in
+// height up to MaxDesignHeight: the six buttons then stand in a row under the
+// board, and the middle and right columns reach down to the bottom.
+constexpr double MaxDesignHeight = 1024;
 const QRectF StripRect(0, 0, BoardWindow::DesignWidth, MenuStrip::Height);
 const QRectF TickerRect(0, MenuStrip::Height, BoardWindow::DesignWidth, Ticker::Height);
-const QRectF BoardFrame(5, 56, 742, 740);
-const QRectF BoardRect(8, 58, 736, 736);
+constexpr double BoardLeft = 8, BoardSide = 736;
 constexpr double MiddleX = 755, MiddleW = 258;
 constexpr double RightX = 1019, RightW = 254;
-constexpr double Top = 58, Bottom = 795;
-const QRectF IndicatorRect(MiddleX, 506, MiddleW, IndicatorPanel::Height);
+constexpr double Top = 58;
 const QRectF MoversRect(RightX, Top, RightW, TopMoversPanel::Height);
 const QRectF IndexRect(RightX, Top + TopMoversPanel::Height + 6, RightW, 126);
 const QRectF NetWorthRect(RightX, IndexRect.bottom() + 6, RightW, 126);
-const QRectF LogRect(RightX, NetWorthRect.bottom() + 6, RightW, Bottom - NetWorthRect.bottom() - 6);
-constexpr double ButtonsTop = 664;
+constexpr double ButtonGap = 5;
+constexpr double ButtonsHeight = 131;   // two rows of three in the middle column
+constexpr double ButtonRowMin = 70;     // one row of six under the board: at least
+constexpr double ButtonRowMax = 100;    // ... and at most this high
+
+// Where the parts stand for a playing area `height` design units high.
+struct BoardLayout {
+    QRectF board, frame, indicators, log;
+    std::array<QRectF, 6> buttons;
+    double seats_bottom = 0;  // the seats' column ends above this
+};
+
+BoardLayout Layout_for(double height) {
+    BoardLayout l;
+    const double bottom = height - 5;
+    const double extra = height - BoardWindow::DesignHeight;
+    const bool row_under_board = extra >= ButtonRowMin + ButtonGap;
+    double board_top = Top;
+    if (row_under_board) {
+        const double row = std::min(extra - ButtonGap - 1, ButtonRowMax);
+        // The board and its row of buttons stand in the middle of the height left.
+        board_top = Top + std::max(0.0, (bottom - Top - BoardSide - ButtonGap - 1 - row) / 2);
+        const double y = board_top + BoardSide + ButtonGap + 1;
+        const double w = (BoardSide - 5 * ButtonGap) / 6;
+        for (int i = 0; i < 6; ++i) l.buttons[std::size_t(i)] = QRectF(BoardLeft + i * (w + ButtonGap), y, w, row);
+        l.indicators = QRectF(MiddleX, bottom - IndicatorPanel::Height, MiddleW, IndicatorPanel::Height);
+    } else {
+        board_top = Top + extra / 2;
+        const double top = bottom - ButtonsHeight;
+        const double w = (MiddleW - 2 * ButtonGap) / 3, h = (ButtonsHeight - ButtonGap) / 2;
+        for (int i = 0; i < 6; ++i)
+            l.buttons[std::size_t(i)] = QRectF(MiddleX + (i % 3) * (w + ButtonGap), top + (i / 3) * (h + ButtonGap), w, h);
+        l.indicators = QRectF(MiddleX, top - 8 - IndicatorPanel::Height, MiddleW, IndicatorPanel::Height);
+    }
+    l.board = QRectF(BoardLeft, board_top, BoardSide, BoardSide);
+    l.frame = l.board.adjusted(-3, -2, 3, 2);
+    l.log = QRectF(RightX, NetWorthRect.bottom() + 6, RightW, bottom - NetWorthRect.bottom() - 6);
+    l.seats_bottom = l.indicators.top() - 6;
+    return l;
+}
 
 const std::array<const char*, 6> ButtonCaptions = {"Play turn", "Stock market", "Buildings", "Bonds", "Bank", "Companies"};
 const std::array<art::Icon, 6> ButtonIcons = {art::Icon::Turn, art::Icon::StockMarket, art::Icon::Buildings,
@@ -128,12 +169,36 @@ BoardWindow::~BoardWindow() = default;
 // ---- layout ----
 
 void BoardWindow::Size_to_screen() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    const double k = std::min({avail.width() * 0.96 / DesignWidth, avail.height() * 0.92 / DesignHeight, 1.4});
-    const QSize size(int(DesignWidth * k), int(DesignHeight * k));
-    resize(size);
-    move(avail.center() - QPoint(size.width() / 2, size.height() / 2));
+    const QRect area = Available_area(isVisible() ? this : nullptr);
+    const QMargins frame = Frame_of(this);
+    const QSize room = area.marginsRemoved(frame).size();
+    // A screen up to 1400 × 900 gives the board all of its room (on 4:3 the
+    // whole height); a larger one most of it. The window keeps to the shapes
+    // its playing area fills: from 5:4 to 16:10.
+    const bool small = room.width() <= 1400 || room.height() <= 900;
+    double w = small ? room.width() : room.width() * 0.94;
+    double h = small ? room.height() : room.height() * 0.92;
+    w = std::min(w, h * DesignWidth / DesignHeight);
+    h = std::min(h, w * MaxDesignHeight / DesignWidth);
+    const QSize size(static_cast<int>(w), static_cast<int>(h));
+    resize(size.expandedTo(minimumSize()));
+    Place_centred(this, area);
+}
+
+bool BoardWindow::Remembered_maximized() const {
+    return program_.settings().get(WindowSection, BoardMaximizedKey).value_or("0") == "1";
+}
+
+void BoardWindow::changeEvent(QEvent* ev) {
+    // The player's last choice between a maximized board and a window is remembered.
+    if (ev->type() == QEvent::WindowStateChange && isVisible()) {
+        const bool maximized = isMaximized();
+        if (maximized != Remembered_maximized()) {
+            program_.settings().set(WindowSection, BoardMaximizedKey, maximized ? "1" : "0");
+            program_.settings().sync();
+        }
+    }
+    QWidget::changeEvent(ev);
 }
 
 void BoardWindow::Place(QWidget* w, const QRectF& d) {
@@ -146,11 +211,14 @@ void BoardWindow::Place(QWidget* w, const QRectF& d) {
 void BoardWindow::resizeEvent(QResizeEvent*) { Lay_out(); }
 
 void BoardWindow::Lay_out() {
+    // 1280 design units across; the height grows with a taller window.
     scale_ = std::min(width() / DesignWidth, height() / DesignHeight);
-    offset_ = QPointF((width() - DesignWidth * scale_) / 2, (height() - DesignHeight * scale_) / 2);
+    design_height_ = std::clamp(height() / scale_, DesignHeight, MaxDesignHeight);
+    offset_ = QPointF((width() - DesignWidth * scale_) / 2, (height() - design_height_ * scale_) / 2);
+    const BoardLayout l = Layout_for(design_height_);
     Place(strip_, StripRect);
     Place(ticker_, TickerRect);
-    Place(picture_, BoardRect);
+    Place(picture_, l.board);
     double y = Top;
     for (int s = 1; s <= Seats; ++s) {
         SeatPanel* panel = seats_[static_cast<std::size_t>(s)];
@@ -158,16 +226,15 @@ void BoardWindow::Lay_out() {
         Place(panel, QRectF(MiddleX, y, MiddleW, panel->design_height()));
         y += panel->design_height() + 6;
     }
-    Place(indicators_, IndicatorRect);
+    Place(indicators_, l.indicators);
     for (int i = 0; i < 6; ++i) {
-        const double w = (MiddleW - 2 * 5) / 3, h = (Bottom - ButtonsTop - 5) / 2;
-        Place(buttons_[static_cast<std::size_t>(i)], QRectF(MiddleX + (i % 3) * (w + 5), ButtonsTop + (i / 3) * (h + 5), w, h));
+        Place(buttons_[static_cast<std::size_t>(i)], l.buttons[static_cast<std::size_t>(i)]);
         buttons_[static_cast<std::size_t>(i)]->set_font_px(12 * scale_);
     }
     Place(movers_, MoversRect);
     Place(index_, IndexRect);
     Place(net_worth_, NetWorthRect);
-    Place(log_, LogRect);
+    Place(log_, l.log);
     index_->Set_scale(scale_);
     net_worth_->Set_scale(scale_);
     log_->Set_font(program_.engine().display.LargeLayout, scale_);
@@ -183,18 +250,19 @@ void BoardWindow::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), wood);
     p.translate(offset_);
     p.scale(scale_, scale_);
+    const BoardLayout l = Layout_for(design_height_);
     // The board's brass frame.
     p.setPen(QPen(colours::Mahogany, 1.5));
-    QLinearGradient brass(BoardFrame.topLeft(), BoardFrame.bottomRight());
+    QLinearGradient brass(l.frame.topLeft(), l.frame.bottomRight());
     brass.setColorAt(0, colours::BrassLight);
     brass.setColorAt(1, colours::BrassDark);
     p.setBrush(brass);
-    p.drawRoundedRect(BoardFrame, 4, 4);
+    p.drawRoundedRect(l.frame, 4, 4);
     // The free part of the seats' column carries the city's seal.
     double y = Top;
     for (int s = 1; s <= Seats; ++s)
         if (!seats_[static_cast<std::size_t>(s)]->isHidden()) y += seats_[static_cast<std::size_t>(s)]->design_height() + 6;
-    const double free = IndicatorRect.top() - 6 - y;
+    const double free = l.seats_bottom - y;
     if (free > 70) {
         const QRectF area(MiddleX, y, MiddleW, free);
         const double h = std::min(free - 16, 120.0);

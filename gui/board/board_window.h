@@ -1,7 +1,9 @@
 // The board window (`frmSpelplan`): the one window of a running game.
 //
-// Everything is laid out in design units of a 1280 × 800 playing area and
-// scaled to the window, so it is crisp at any size: the menu strip with File,
+// Everything is laid out in design units of a playing area 1280 wide and
+// 800 to 1024 high (a taller window gives the panels more height and puts the
+// buttons under the board) and scaled to the window, so it is crisp at any
+// size and fills a 4:3 screen: the menu strip with File,
 // Preferences and Help and the game's label (`lblSpelnamn` 0), the stock
 // ticker, the board picture, the seats' info panels, the indicator panel,
 // the six picture buttons (`picButton` 0..5), the top movers, the two small
@@ -56,8 +58,14 @@ public:
     // The window caption and the game label (shown on the menu strip and in the park).
     void Set_captions(const QString& caption, const QString& label);
     QString Game_label() const { return game_label_; }
-    // Sizes the window to the screen (most of it, keeping the playing area's shape).
+    // Sizes the window to the screen's available area (all of a small
+    // screen's, most of a large one's; from 5:4 to 16:10) and centres it there.
     void Size_to_screen();
+    // The player left the board maximized last time (the settings store's
+    // section "Window"); the window remembers each change.
+    bool Remembered_maximized() const;
+    static constexpr const char* WindowSection = "Window";
+    static constexpr const char* BoardMaximizedKey = "Board maximized";
 
     // ---- panels (the Table's refresh calls) ----
     void Show_player_money();
@@ -147,6 +155,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
     void Lay_out();
@@ -184,6 +193,7 @@ private:
     bool enabled_ = true;
     bool key_guard_ = false;
     double scale_ = 1;
+    double design_height_ = DesignHeight;  // the playing area's height in design units
     QPointF offset_;
     QString game_label_;
     QString seat_area_note_;

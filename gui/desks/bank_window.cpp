@@ -32,8 +32,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-BankWindow::BankWindow(Services& services, QWidget* parent)
-    : SkinnedDialog(parent, QStringLiteral("Vellmark Bank"), 40), services_(services) {
+BankWindow::BankWindow(Services& services, QWidget* owner)
+    : DeskWindow(services, owner, QStringLiteral("Vellmark Bank"), 40), services_(services) {
     title_font_ = Sans(19, QFont::Bold);
     setFixedSize(Width, Height);
     setStyleSheet(Dialog_style_sheet());
@@ -184,11 +184,11 @@ bool BankWindow::eventFilter(QObject* watched, QEvent* ev) {
         }
         return false;  // the field takes its own keys; Escape closes the window
     }
-    return SkinnedDialog::eventFilter(watched, ev);
+    return DeskWindow::eventFilter(watched, ev);
 }
 
 void BankWindow::showEvent(QShowEvent* ev) {
-    SkinnedDialog::showEvent(ev);
+    DeskWindow::showEvent(ev);
     amount_->setFocus();
 }
 
@@ -202,7 +202,7 @@ void BankWindow::keyPressEvent(QKeyEvent* ev) {
         ev->accept();
         return;
     }
-    SkinnedDialog::keyPressEvent(ev);
+    DeskWindow::keyPressEvent(ev);
 }
 
 void BankWindow::paint_content(QPainter& p) {

@@ -14,7 +14,7 @@
 
 #include "desks/bank.h"
 #include "desks/conditions_window.h"
-#include "ui/skinned_dialog.h"
+#include "desks/desk_window.h"
 
 class QLineEdit;
 
@@ -23,11 +23,12 @@ namespace vm::gui {
 struct Services;
 class PictureButton;
 
-class BankWindow : public SkinnedDialog {
+class BankWindow : public DeskWindow {
 public:
     enum class Tab { Borrow, Amortize };  // BankView −1 (at opening) and 0
 
-    BankWindow(Services& services, QWidget* parent = nullptr);
+    // The desk for the seat to play; `owner` is the board.
+    BankWindow(Services& services, QWidget* owner = nullptr);
 
     Tab tab() const { return tab_; }
     QLineEdit* amount_field() const { return amount_; }
@@ -49,6 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
     bool eventFilter(QObject* watched, QEvent* ev) override;
     void paint_content(QPainter& p) override;
+    void Game_changed() override { Visa_info(); }
 
 private:
     void Visa_info();  // the figures of the current tab

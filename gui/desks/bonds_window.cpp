@@ -118,8 +118,8 @@ void BondList::wheelEvent(QWheelEvent* ev) {
 
 // ---- the desk ----
 
-BondsWindow::BondsWindow(Services& services, QWidget* parent)
-    : SkinnedDialog(parent, QStringLiteral("Vellmark Bonds"), 40), services_(services),
+BondsWindow::BondsWindow(Services& services, QWidget* owner)
+    : DeskWindow(services, owner, QStringLiteral("Vellmark Bonds"), 40), services_(services),
       desk_(Open_bond_desk(services.engine.game, services.engine.game.CurrentPlayer)) {
     title_font_ = Sans(19, QFont::Bold);
     setFixedSize(Width, Height);
@@ -308,7 +308,7 @@ void BondsWindow::keyPressEvent(QKeyEvent* ev) {
         accept();
         return;
     }
-    SkinnedDialog::keyPressEvent(ev);
+    DeskWindow::keyPressEvent(ev);
 }
 
 void BondsWindow::paint_content(QPainter& p) {

@@ -15,7 +15,7 @@
 
 #include "desks/bonds.h"
 #include "desks/conditions_window.h"
-#include "ui/skinned_dialog.h"
+#include "desks/desk_window.h"
 
 class QScrollBar;
 
@@ -52,9 +52,10 @@ private:
     QScrollBar* bar_;
 };
 
-class BondsWindow : public SkinnedDialog {
+class BondsWindow : public DeskWindow {
 public:
-    BondsWindow(Services& services, QWidget* parent = nullptr);
+    // The desk for the seat to play; `owner` is the board.
+    BondsWindow(Services& services, QWidget* owner = nullptr);
 
     const BondDesk& desk() const { return desk_; }
     BondList* loan_list() const { return loans_; }

@@ -73,12 +73,12 @@ void Set_nice_range(QValueAxis* axis, double lo, double hi, int ticks) {
     axis->setRange(std::floor(lo / step) * step, std::ceil(hi / step) * step);
 }
 
-// Closes the analysis beside the board when the board goes (the game has ended).
+// Closes the desks beside the board when the board goes (the game has ended).
 class BoardHidden : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* ev) override {
-        if (ev->type() == QEvent::Hide && !ev->spontaneous()) Close_share_analysis_windows();
+        if (ev->type() == QEvent::Hide && !ev->spontaneous()) DeskWindow::Close_all();
         return QObject::eventFilter(watched, ev);
     }
 };
@@ -130,8 +130,8 @@ int& ShareAnalysisWindow::Last_company() {
     return company;
 }
 
-ShareAnalysisWindow::ShareAnalysisWindow(Services& services, int company, QWidget* parent)
-    : SkinnedDialog(parent, QString(), 40), services_(services), g_(services.engine.game) {
+ShareAnalysisWindow::ShareAnalysisWindow(Services& services, int company, QWidget* owner)
+    : DeskWindow(services, owner, QString(), 40), services_(services), g_(services.engine.game) {
     title_font_ = Serif(20, QFont::Bold);
     setFixedSize(Width, Height);
 
@@ -246,12 +246,13 @@ ShareAnalysisWindow::ShareAnalysisWindow(Services& services, int company, QWidge
 }
 
 void ShareAnalysisWindow::Show_company(int company) {
+    company = std::clamp(company, 1, Companies);
     company_ = company;
     Last_company() = company;
     const std::string name = Trim(g_.CompanyName[company]);
     set_title(QStringLiteral("Share analysis of ") + Q(name) + QStringLiteral(" (") + QString::number(company) +
               QStringLiteral(")"));
-    boxes_[0]->setText(Q(name) + QStringLiteral("  "));
+    boxes_[0]->setText(Caption_text(Q(name) + QStringLiteral("  ")));
     boxes_[1]->setText(QStringLiteral("  Stock exchange index"));
     boxes_[2]->setText(QStringLiteral("  Trend lines"));
     boxes_[3]->setText(QStringLiteral("  Average value"));
@@ -355,7 +356,7 @@ void ShareAnalysisWindow::Redraw_indicators() {
     view_->viewport()->update();
 }
 
-QString ShareAnalysisWindow::series_name(int series) const { return boxes_[std::size_t(series)]->text(); }
+QString ShareAnalysisWindow::series_name(int series) const { return Shown_caption(boxes_[std::size_t(series)]->text()); }
 bool ShareAnalysisWindow::series_visible(int series) const { return series_[std::size_t(series)]->isVisible(); }
 QList<QPointF> ShareAnalysisWindow::points(int series) const { return series_[std::size_t(series)]->points(); }
 double ShareAnalysisWindow::line_width() const { return period_ >= 300 ? 1 : 2; }
@@ -396,7 +397,7 @@ bool ShareAnalysisWindow::eventFilter(QObject* watched, QEvent* ev) {
             return !(text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128);
         }
     }
-    return SkinnedDialog::eventFilter(watched, ev);
+    return DeskWindow::eventFilter(watched, ev);
 }
 
 void ShareAnalysisWindow::keyPressEvent(QKeyEvent* ev) {
@@ -407,7 +408,7 @@ void ShareAnalysisWindow::keyPressEvent(QKeyEvent* ev) {
         Press_ok();
         ev->accept();
         return;
-    default: SkinnedDialog::keyPressEvent(ev);
+    default: DeskWindow::keyPressEvent(ev);
     }
 }
 
@@ -415,9 +416,7 @@ void ShareAnalysisWindow::Press_ok() {
     if (pressed_) return;
     pressed_ = true;
     services_.Sound(ClickSound);
-    // The focus goes back to the board.
-    if (QWidget* board = services_.board_area()) board->window()->activateWindow();
-    accept();
+    accept();  // the focus goes back to the board
 }
 
 void ShareAnalysisWindow::paint_content(QPainter& p) {
@@ -437,26 +436,13 @@ void ShareAnalysisWindow::paint_content(QPainter& p) {
 void Open_share_analysis(Services& services, int company, bool modal, QWidget* over) {
     if (modal) {
         ShareAnalysisWindow w(services, company, over);
-        w.Place(services.board_area());
-        w.exec();
+        w.Run_modal();
         return;
     }
-    // Beside the desk (or the board): not modal, one window at a time.
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* shown = dynamic_cast<ShareAnalysisWindow*>(top); shown && shown->isVisible() && !shown->isModal())
-            shown->close();
-    auto* w = new ShareAnalysisWindow(services, company, over);
-    w->setModal(false);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->Place(services.board_area());
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
-
-void Close_share_analysis_windows() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* w = dynamic_cast<ShareAnalysisWindow*>(top); w && w->isVisible() && !w->isModal()) w->close();
+    QWidget* board = services.board_area() ? services.board_area()->window() : over;
+    ShareAnalysisWindow* w =
+        Open_or_raise<ShareAnalysisWindow>([&] { return new ShareAnalysisWindow(services, company, board); });
+    w->Show_company(company);
 }
 
 void Install_share_analysis(Program& program) {

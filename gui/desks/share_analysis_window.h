@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/skinned_dialog.h"
+#include "desks/desk_window.h"
 
 class QChartView;
 class QCheckBox;
@@ -51,7 +51,7 @@ struct ShareIndicators {
 };
 ShareIndicators Share_indicators(const ChartPoints& price, int n);
 
-class ShareAnalysisWindow : public SkinnedDialog {
+class ShareAnalysisWindow : public DeskWindow {
 public:
     static constexpr int Width = 840;
     static constexpr int Height = 620;
@@ -61,8 +61,9 @@ public:
     static constexpr std::array<int, 3> Periods = {50, 100, 300};
     static constexpr std::array<int, 3> IndicatorPeriods = {3, 10, 30};
 
-    // The window for `company` (forced into 1..28).
-    ShareAnalysisWindow(Services& services, int company, QWidget* parent = nullptr);
+    // The window for `company` (forced into 1..28); `owner` is the board, or
+    // the stock market desk opened from an insider tip.
+    ShareAnalysisWindow(Services& services, int company, QWidget* owner = nullptr);
 
     // Visa_Aktiekurs_diagram: draws the chart for the company, the period and N.
     void Visa_Aktiekurs_diagram(int period);
@@ -123,14 +124,15 @@ private:
     bool warning_ = false;
 };
 
-// Opens the analysis for `company`: over the desk (`over`), modally when
-// `modal`, else beside it; the desk's analysis button calls it.
+// Opens the analysis for `company`: modally over `over` (the stock market
+// desk opened from an insider tip) when `modal`, else beside the board (an
+// open one shows the company and comes to the front); the desk's analysis
+// button calls it.
 void Open_share_analysis(Services& services, int company, bool modal, QWidget* over);
-// Closes the analysis windows that are not modal (Close_windows: a menu
-// opening, a turn starting; the board hiding).
-void Close_share_analysis_windows();
-// The board's index chart opens the analysis beside the board (not modal).
-// Called once at start-up, when the board exists.
+// The board's index chart opens the analysis beside the board, and the stock
+// market desk's analysis button opens it for the desk's company; every desk
+// closes when the board hides (the game has ended). Called once at start-up,
+// when the board exists.
 void Install_share_analysis(Program& program);
 
 }  // namespace vm::gui

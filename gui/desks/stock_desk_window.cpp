@@ -424,8 +424,8 @@ std::function<void(Services&, int, bool, QWidget*)>& StockDeskWindow::Analysis_o
     return opener;
 }
 
-StockDeskWindow::StockDeskWindow(Services& services, int company, bool from_tip, QWidget* parent)
-    : SkinnedDialog(parent, QString::fromLatin1(Title), 40), services_(services), e_(services.engine),
+StockDeskWindow::StockDeskWindow(Services& services, int company, bool from_tip, QWidget* owner)
+    : DeskWindow(services, owner, QString::fromLatin1(Title), 40), services_(services), e_(services.engine),
       seat_(services.engine.game.CurrentPlayer), from_tip_(from_tip), tip_company_(company) {
     title_font_ = Serif(21, QFont::Bold);
     setFixedSize(Width, Height);
@@ -865,10 +865,15 @@ void StockDeskWindow::Visa_portföljfördelning_cirkeldiagram() { pie_->Show(Por
 
 void StockDeskWindow::Visa_Aktiekurs_diagram() {
     PriceChart chart = Price_chart(e_.game, chosen_, chart_turns_);
-    series_boxes_[0]->setText(Q(chart.label));
+    series_boxes_[0]->setText(Caption_text(Q(chart.label)));
     chart_->Show(std::move(chart));
     for (std::size_t i = 0; i < ChartPeriods.size(); ++i) periods_[i]->setChecked(ChartPeriods[i] == chart_turns_);
     chart_panel_->update();
+}
+
+void StockDeskWindow::Game_changed() {
+    // Only this desk moves shares; the other desks move the seat's cash.
+    Show_cash();
 }
 
 void StockDeskWindow::Show_cash() {
@@ -905,7 +910,7 @@ bool StockDeskWindow::eventFilter(QObject* watched, QEvent* ev) {
         default: return false;  // the field takes its own keys
         }
     }
-    return SkinnedDialog::eventFilter(watched, ev);
+    return DeskWindow::eventFilter(watched, ev);
 }
 
 void StockDeskWindow::keyPressEvent(QKeyEvent* ev) {
@@ -927,7 +932,7 @@ void StockDeskWindow::keyPressEvent(QKeyEvent* ev) {
         }
         break;
     default:
-        SkinnedDialog::keyPressEvent(ev);
+        DeskWindow::keyPressEvent(ev);
         return;
     }
     ev->accept();

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "desks/stock_trade.h"
-#include "ui/skinned_dialog.h"
+#include "desks/desk_window.h"
 
 class QCheckBox;
 class QLabel;
@@ -34,15 +34,6 @@ namespace vm::gui {
 struct Services;
 class PictureButton;
 class Program;
-
-// The other ways into the desk: the insider window's trade button opens it
-// with the tip's company chosen; and the share analysis behind the desk's
-// analysis button and the board's index chart. Called once at start-up, when
-// the board exists.
-void Install_stock_desk(Program& program);
-// The desk modally over `over` for the seat to play, centred over the board;
-// returns when it has closed, the focus back on the board.
-void Run_stock_desk(Services& services, int company, bool from_tip, QWidget* over);
 
 // The seven visible rows of the price list or of the portfolio list, drawn
 // from the engine's rows; a click on a row (or on a portfolio row's order
@@ -125,7 +116,7 @@ private:
     std::vector<PieSlice> slices_;
 };
 
-class StockDeskWindow : public SkinnedDialog {
+class StockDeskWindow : public DeskWindow {
 public:
     static constexpr int Width = 940;
     static constexpr int Height = 640;
@@ -134,8 +125,10 @@ public:
 
     // The desk for the seat to play; `company` 1..28 is chosen at opening
     // (an insider tip's company), 0 leaves the desk's own choice.
-    // `from_tip`: opened from an insider tip (the analysis then opens modally).
-    StockDeskWindow(Services& services, int company = 0, bool from_tip = false, QWidget* parent = nullptr);
+    // `from_tip`: opened from an insider tip (the desk runs modally over the
+    // insider window and its analysis opens modally). `owner`: the board, or
+    // the insider window.
+    StockDeskWindow(Services& services, int company = 0, bool from_tip = false, QWidget* owner = nullptr);
 
     // ---- the desk's methods ----
     void Flap_Click();
@@ -194,6 +187,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
     bool eventFilter(QObject* watched, QEvent* ev) override;
     void paint_content(QPainter& p) override;
+    void Game_changed() override;
 
 private:
     void Press_close(bool sound);

@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
+#include "ui/placement.h"
 #include "ui/style.h"
 
 namespace vm::gui {
@@ -80,7 +81,7 @@ MainMenu::MainMenu(Program& program) : QWidget(nullptr), program_(program) {
         QObject::connect(b, &QAbstractButton::clicked, this, [this, i] { Press(i); });
         buttons_[static_cast<std::size_t>(i)] = b;
     }
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - QPoint(Width / 2, Height / 2));
+    Place_centred(this);
 }
 
 void MainMenu::Newgame() { buttons_[0]->click(); }

@@ -14,6 +14,7 @@
 #include "desks/bank.h"
 #include "desks/bonds.h"
 #include "desks/companies_window.h"
+#include "desks/company_info_window.h"
 #include "desks/desks.h"
 #include "desks/share_analysis_window.h"
 #include "desks/stock_trade.h"

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QScreen>
 #include <QPointer>
 #include <QTimer>
 #include <vector>
@@ -16,6 +18,9 @@
 #include "board/panels.h"
 #include "board/quit_dialog.h"
 #include "board/ticker.h"
+#include "desks/desk_window.h"
+#include "desks/desks.h"
+#include "desks/stock_desk_window.h"
 #include "desks/stock_trade.h"
 #include "market/rates_step.h"
 #include "market/stock_market.h"
@@ -95,6 +100,27 @@ bool Save(QWidget* w, const QString& dir, const QString& name) {
     w->show();
     Settle();
     return w->grab().save(QDir(dir).filePath(name));
+}
+
+// The screen's available area as it shows now with `windows` standing on it,
+// each drawn where it stands, the last in front.
+QImage Screen_picture(const std::vector<QWidget*>& windows) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1;
+    QImage picture((QSizeF(area.size()) * ratio).toSize(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(QColor(58, 74, 92));  // the desktop
+    QPainter p(&picture);
+    p.translate(-area.topLeft());
+    for (QWidget* w : windows) {
+        if (!w || !w->isVisible()) continue;
+        p.save();
+        if (!w->mask().isEmpty()) p.setClipRegion(w->mask().translated(w->pos()));
+        p.drawPixmap(w->pos(), w->grab());
+        p.restore();
+    }
+    return picture;
 }
 
 // A game in play for the picture: 120 turns of the market, a few sites bought
@@ -187,6 +213,16 @@ int Take_pictures(Program& program, const QString& dir) {
         written += picture->grab(QRect(0, h / 2, w / 2, h / 2)).save(QDir(dir).filePath(QStringLiteral("detail-bottom-left.png")));
         written += picture->grab(QRect(w / 2, 0, w / 2, h / 2)).save(QDir(dir).filePath(QStringLiteral("detail-top-right.png")));
     }
+    // The whole screen as a player sees it: the board as it opens on this
+    // screen, with the stock market desk beside it and a company's
+    // information opened by a click on its site.
+    board->Size_to_screen();
+    Settle(300);
+    written += Screen_picture({board}).save(QDir(dir).filePath(QStringLiteral("screen-board.png")));
+    Open_stock_desk(program, 10);
+    Settle(400);
+    written += Screen_picture({board, DeskWindow::Open_one<StockDeskWindow>()}).save(QDir(dir).filePath(QStringLiteral("screen.png")));
+    program.table().Close_windows(false);
     board->resize(1280, 800);
     Settle(100);
 

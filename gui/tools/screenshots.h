@@ -1,7 +1,11 @@
 // `vellmark --screenshot DIR`: grabs the program's windows to PNG files as a
 // player would see them — the main menu, the two setup dialogs, the message
 // window, the board of a freshly set-up game and the board of a game in play
-// (after 120 turns of the market with a few sites bought and built on).
+// (after 120 turns of the market with a few sites bought and built on), and
+// the whole screen with that board as it opens there, alone
+// (screen-board.png) and with the stock market desk beside it (screen.png):
+// run it on a screen of the size wanted, e.g. with
+// QT_QPA_PLATFORM=offscreen:configfile=FILE.
 //
 // The run plays on the game's random source seeded with ScreenshotSeed, so
 // two runs draw the same game, and it waits for nobody: the board's timers

@@ -1,11 +1,10 @@
 #include "ui/skinned_dialog.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
+#include "ui/placement.h"
 #include "ui/style.h"
 
 namespace vm::gui {
@@ -25,16 +24,7 @@ void SkinnedDialog::set_title(const QString& title) {
     update();
 }
 
-void SkinnedDialog::Place(const QWidget* area, int above) {
-    QRect target;
-    if (area && area->isVisible()) {
-        target = QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
-    } else {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        target = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    }
-    move(target.center() - QPoint(width() / 2, height() / 2 + above));
-}
+void SkinnedDialog::Place(const QWidget* area, int above) { Place_centred(this, Screen_rect(area), above); }
 
 void SkinnedDialog::resizeEvent(QResizeEvent*) { Shape_to_skin(this); }
 

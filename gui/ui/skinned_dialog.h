@@ -1,5 +1,6 @@
-// A modal window of our own skin: borderless, shaped to its rounded frame,
-// parchment inside a brass frame with a dark title band, movable by that band.
+// A window of our own skin: borderless, shaped to its rounded frame,
+// parchment inside a brass frame with a dark title band, movable by that
+// band. Modal, except the desks (desks/desk_window.h).
 #pragma once
 
 #include <QDialog>
@@ -14,7 +15,8 @@ public:
     void set_title(const QString& title);
     QString title() const { return title_; }
     // Centres the window on the screen, `above` pixels above the middle, or
-    // over `area` (a widget's rectangle on the screen) when one is given.
+    // over `area` (a widget's rectangle on the screen) when one is shown;
+    // always wholly inside the screen's available area.
     void Place(const QWidget* area = nullptr, int above = 0);
     double title_band() const { return band_; }
 

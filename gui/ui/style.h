@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QRectF>
+#include <QString>
 
 #include "records/message_log.h"
 
@@ -53,6 +54,19 @@ void Paint_skin(QPainter& p, const QRectF& r, double title_band = 0);
 QPainterPath Skin_shape(const QRectF& r);
 // Shapes a frameless window to its skin (a region, so it needs no compositor).
 void Shape_to_skin(QWidget* w);
+
+// A text as the caption of a widget that reads "&" as the mark of its
+// shortcut letter (a check box): every "&" doubled, so it is shown as written
+// ("Smith & Sons").
+inline QString Caption_text(const QString& text) {
+    QString caption = text;
+    return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+// The text such a caption shows.
+inline QString Shown_caption(const QString& caption) {
+    QString shown = caption;
+    return shown.replace(QLatin1String("&&"), QLatin1String("&"));
+}
 
 // The style sheet of the setup dialogs' own controls (check boxes, text boxes).
 QString Dialog_style_sheet();

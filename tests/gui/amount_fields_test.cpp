@@ -92,12 +92,10 @@ private:
     template <class Desk>
     QStringList Edit_in_desk(int button, QLineEdit* (*field)(Desk*)) {
         QStringList seen;
-        bool shown = false;
-        When_shown<Desk>([&](Desk* w) {
+        const bool shown = With_open_desk<Desk>([&] { Click(board()->button(button)); }, [&](Desk* w) {
             seen = Edit_by_keys(field(w));
             QTest::keyClick(w, Qt::Key_Escape);
-        }, &shown);
-        Click(board()->button(button));
+        });
         if (!shown) qWarning("the desk did not open");
         return seen;
     }

@@ -79,16 +79,14 @@ private:
         QVERIFY(board()->board_enabled());
     }
 
-    // Opens the bank by the board's button 4 and runs `act` in it; the bank
-    // must have shown and closed again.
+    // Opens the bank by the board's button 4 (beside the board, not modal)
+    // and runs `act` in it; Escape closes it.
     void In_bank(const std::function<void(BankWindow*)>& act) {
-        bool seen = false;
-        When_shown<BankWindow>([&](BankWindow* w) {
+        QVERIFY(With_open_desk<BankWindow>([&] { Click(board()->button(4)); }, [&](BankWindow* w) {
             act(w);
             if (w->isVisible()) QTest::keyClick(w, Qt::Key_Escape);
-        }, &seen);
-        Click(board()->button(4));
-        QVERIFY(seen);
+            QVERIFY(!w->isVisible());
+        }));
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -105,15 +103,14 @@ private:
         return text;
     }
 
-    // Opens the bonds desk by the board's button 3 and runs `act` in it.
+    // Opens the bonds desk by the board's button 3 (beside the board, not
+    // modal) and runs `act` in it; Escape closes it.
     void In_bonds(const std::function<void(BondsWindow*)>& act) {
-        bool seen = false;
-        When_shown<BondsWindow>([&](BondsWindow* w) {
+        QVERIFY(With_open_desk<BondsWindow>([&] { Click(board()->button(3)); }, [&](BondsWindow* w) {
             act(w);
             if (w->isVisible()) QTest::keyClick(w, Qt::Key_Escape);
-        }, &seen);
-        Click(board()->button(3));
-        QVERIFY(seen);
+            QVERIFY(!w->isVisible());
+        }));
         QVERIFY(!QApplication::activeModalWidget());
     }
 

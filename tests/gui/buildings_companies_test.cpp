@@ -15,8 +15,10 @@
 #include "board/board_picture.h"
 #include "board/board_window.h"
 #include "core/format.h"
-#include "desks/buildings_dialog.h"
+#include "desks/buildings_window.h"
 #include "desks/companies_window.h"
+#include "desks/company_info_window.h"
+#include "board_clicks.h"
 #include "gui_fixture.h"
 #include "records/message_window.h"
 #include "squares/buildings.h"
@@ -68,9 +70,16 @@ private:
         g().NetWorth[seat] = g().NetWorth[seat] + g().SitePrice[company];
     }
 
-    // Runs `body` on the next window W, which the body's end (or a failure in it) closes.
+    // Runs `open` (a click), then `body` on the desk W it opened beside the
+    // board; the desk is closed after the body if it still stands.
     template <class W>
     void In_window(std::function<void(W*)> body, const std::function<void()>& open) {
+        QVERIFY(With_open_desk<W>(open, body));
+    }
+
+    // Runs `body` on the next modal window W, which the body's end (or a failure in it) closes.
+    template <class W>
+    void In_modal(std::function<void(W*)> body, const std::function<void()>& open) {
         bool seen = false;
         When_shown<W>([body](W* w) {
             body(w);
@@ -81,12 +90,7 @@ private:
     }
 
     // Clicks the name plate of `company`'s site on the board.
-    void Click_site(int company) {
-        BoardPicture* picture = board()->picture();
-        const board::Tile& tile = board::Tile_of(Square_of_site(company));
-        const QPointF plate = tile.frame.map(QPointF(tile.along / 2, tile.y_of_depth(board::NamePlateDepth / 2)));
-        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->To_widget(QRectF(plate, QSizeF())).topLeft().toPoint());
-    }
+    void Click_site(int company) { testing::Click_site(board(), company); }
 
     // Clicks `button` and returns the text of the message window it shows ("" when none shows).
     QString Message_of(QAbstractButton* button) {
@@ -114,7 +118,7 @@ private Q_SLOTS:
         g().Cash[1] = Money::whole(50'000'000);
         const int d = 1;
 
-        In_window<BuildingsDialog>([&](BuildingsDialog* w) {
+        In_window<BuildingsWindow>([&](BuildingsWindow* w) {
             QCOMPARE(w->company(), 1);
             QCOMPARE(g().SelectedCompany, std::int16_t(1));
             QCOMPARE(w->tab(), BuildingsTab::Infrastructure);
@@ -191,7 +195,7 @@ private Q_SLOTS:
             QTest::keyClick(w, Qt::Key_Escape);
             QVERIFY(!w->isVisible());
         }, [&] { Click(board()->button(2)); });
-        QVERIFY(BuildingsDialog::Open_one() == nullptr);
+        QVERIFY(DeskWindow::Open_one<BuildingsWindow>() == nullptr);
     }
 
     void clicks_on_sites_and_district_labels_go_to_the_right_window() {
@@ -200,7 +204,6 @@ private Q_SLOTS:
         Give(2, 9);
         g().SharesHeld[1][9] = Money::whole(1000);
         g().ShareCost[9][1] = g().SharePrice[9] * 1000 + Money::whole(500);
-        auto* picture = board()->picture();
 
         // With no window open, a site shows the company's information.
         In_window<CompanyInfoWindow>([&](CompanyInfoWindow* w) {
@@ -214,23 +217,23 @@ private Q_SLOTS:
             QCOMPARE(w->info().shareholders.size(), std::size_t(1));
             QCOMPARE(w->info().shareholders[0].profit, Money::whole(-500));
             Shoot(w, QStringLiteral("info_shareholders"));
-            picture->on_site_clicked(5);  // another site switches the open window
+            Click_site(5);  // another site switches the open window
             QCOMPARE(w->company(), 5);
-        }, [&] { picture->on_site_clicked(9); });
+        }, [&] { Click_site(9); });
 
         // With the buildings window open: only the seat's own sites; a
         // district label chooses the group's last company.
-        In_window<BuildingsDialog>([&](BuildingsDialog* w) {
+        In_window<BuildingsWindow>([&](BuildingsWindow* w) {
             QCOMPARE(w->company(), 4);
-            picture->on_site_clicked(5);
+            Click_site(5);
             QCOMPARE(w->company(), 5);
             QCOMPARE(g().SelectedCompany, std::int16_t(5));
-            picture->on_site_clicked(9);  // another seat's site: ignored
+            Click_site(9);  // another seat's site: ignored
             QCOMPARE(w->company(), 5);
-            QVERIFY(CompanyInfoWindow::Open_one() == nullptr);
-            picture->on_district_clicked(2);
+            QVERIFY(DeskWindow::Open_one<CompanyInfoWindow>() == nullptr);
+            Click_district(board(), 2);
             QCOMPARE(w->company(), 6);
-            picture->on_district_clicked(3);  // a group the seat does not own
+            Click_district(board(), 3);  // a group the seat does not own
             QCOMPARE(w->company(), 6);
         }, [&] { Click(board()->button(2)); });
     }
@@ -276,10 +279,10 @@ private Q_SLOTS:
             QCOMPARE(w->accept_chance(), 90);
             Shoot(w, QStringLiteral("companies_takeover"));
             // A click on one's own site does not qualify for the take-over tab.
-            board()->picture()->on_site_clicked(7);
+            Click_site(7);
             QCOMPARE(w->company(), 9);
             // Company 20: Alice owns nothing of its group, so the panel explains the rule.
-            board()->picture()->on_site_clicked(20);
+            Click_site(20);
             QCOMPARE(w->company(), 20);
             QCOMPARE(g().SelectedCompany, std::int16_t(20));
             QVERIFY(!w->panel().takeover_allowed);
@@ -328,7 +331,7 @@ private Q_SLOTS:
             In_window<CompanyInfoWindow>([&](CompanyInfoWindow* w) {
                 QCOMPARE(w->company(), c.company);
                 QVERIFY(w->rename_button()->isEnabled());
-                In_window<RenameCompanyDialog>([&](RenameCompanyDialog* r) {
+                In_modal<RenameCompanyDialog>([&](RenameCompanyDialog* r) {
                     QCOMPARE(r->name_box()->text(), before);
                     QCOMPARE(r->name_box()->selectedText(), before);
                     if (!c.typed.isEmpty()) QTest::keyClicks(r->name_box(), c.typed);

@@ -18,6 +18,7 @@
 
 #include "app/program.h"
 #include "app/time_scale.h"
+#include "desks/desk_window.h"
 #include "state/setup_game_type.h"
 #include "state/setup_players.h"
 
@@ -80,6 +81,21 @@ QPointer<QTimer> When_shown(std::function<void(W*)> act, bool* seen = nullptr) {
     });
     poll->start(5);
     return QPointer<QTimer>(poll);
+}
+
+// Runs `open` (a click that opens a desk beside the board), then `act` on the
+// desk of kind W that stands open then, not modal; the desk is closed
+// afterwards if `act` left it open (a failed check). False when no such desk
+// opened.
+template <class W>
+bool With_open_desk(const std::function<void()>& open, const std::function<void(W*)>& act) {
+    open();
+    QPointer<W> desk = DeskWindow::Open_one<W>();
+    if (!desk || desk->isModal()) return false;
+    act(desk.data());
+    if (desk && desk->isVisible()) desk->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
 }
 
 // Clicks a button in the middle of its face (picture buttons act only there).

@@ -16,6 +16,7 @@ const QStringList Pictures = {
     QStringLiteral("detail-bottom-left.png"), QStringLiteral("detail-top-right.png"), QStringLiteral("message-window.png"),
     QStringLiteral("dividend-dialog.png"), QStringLiteral("hall-of-fame.png"),   QStringLiteral("credits.png"),
     QStringLiteral("about.png"),          QStringLiteral("quit-dialog.png"),     QStringLiteral("menu-preferences.png"),
+    QStringLiteral("screen-board.png"),   QStringLiteral("screen.png"),
 };
 
 // Longer than a run takes on a loaded machine; a run that waits for a person never ends.

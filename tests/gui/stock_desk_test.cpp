@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QKeySequence>
 #include <QTest>
 
 #include "app/qt_table.h"
+#include "board/board_charts.h"
 #include "board/board_window.h"
 #include "board/panels.h"
 #include "core/format.h"
@@ -71,20 +73,16 @@ private:
         QCOMPARE(g().PlayerKind[1], std::int16_t(Person));
     }
 
-    // Opens the desk by the board's button 1 and runs `act` on it; the desk is
-    // closed afterwards if `act` left it open (a failed check).
+    // Opens the desk by the board's button 1 (beside the board, not modal)
+    // and runs `act` on it; the desk is closed afterwards if `act` left it
+    // open (a failed check).
     void With_desk(const std::function<void(StockDeskWindow*)>& act) {
-        bool seen = false;
-        When_shown<StockDeskWindow>(
-            [&](StockDeskWindow* w) {
-                act(w);
-                if (w->isVisible()) w->reject();
-            },
-            &seen);
-        Click(board()->button(1));
-        QVERIFY(seen);
+        QVERIFY(With_open_desk<StockDeskWindow>([&] { Click(board()->button(1)); }, act));
         QVERIFY(!QApplication::activeModalWidget());
     }
+
+    // The share analysis standing open, or nullptr.
+    static ShareAnalysisWindow* Analysis() { return DeskWindow::Open_one<ShareAnalysisWindow>(); }
 
     // Shares of `company` for seat 1 as if bought at the current ask.
     void Give_shares(int company, std::int64_t quantity) {
@@ -351,10 +349,12 @@ private Q_SLOTS:
 
     void the_price_chart_follows_the_period_and_series_boxes() {
         g().TurnCount = 120;  // more turns than the longest period
+        g().CompanyName[1] = "Smith & Sons";  // an "&" is shown as written, not taken for a shortcut
         With_desk([&](StockDeskWindow* w) {
             QCOMPARE(w->chart_turns(), 30);
             QCOMPARE(w->price_chart()->chart().slots.size(), std::size_t(30));
-            QCOMPARE(w->series_box(0)->text(), Q(Price_chart(g(), 1, 30).label));
+            QCOMPARE(w->series_box(0)->text(), QStringLiteral("  Smith && Sons  "));
+            QVERIFY(QKeySequence::mnemonic(w->series_box(0)->text()).isEmpty());
             QCOMPARE(w->series_box(1)->text(), QString::fromLatin1(IndexSeriesCaption));
             for (std::size_t i = 0; i < 3; ++i) {
                 Click(w->period_button(int(i)));
@@ -430,7 +430,7 @@ private Q_SLOTS:
                 {"analysis button",
                  [&] {
                      Click(w->analysis_button());
-                     for (ShareAnalysisWindow* a : w->findChildren<ShareAnalysisWindow*>()) a->close();
+                     if (ShareAnalysisWindow* a = Analysis()) a->close();
                  },
                  false},
                 {"the Trading tab again", [&] { Click(w->tab(StockDeskWindow::Trading)); }, false},
@@ -507,13 +507,20 @@ private Q_SLOTS:
             Click_row(w, 2);
             QVERIFY(w->analysis_button()->isEnabled());
             Click(w->analysis_button());
-            const QList<ShareAnalysisWindow*> shown = w->findChildren<ShareAnalysisWindow*>();
-            QCOMPARE(shown.size(), 1);
-            ShareAnalysisWindow* a = shown.front();
-            QVERIFY(a->isVisible() && !a->isModal());
+            ShareAnalysisWindow* a = Analysis();
+            QVERIFY(a);
+            QVERIFY(!a->isModal());
+            // Beside the board, owned by it: the desk stays open with it.
+            QCOMPARE(a->parentWidget(), static_cast<QWidget*>(board()));
+            QVERIFY(w->isVisible());
             QCOMPARE(a->company(), 3);
             QCOMPARE(a->title(), QStringLiteral("Share analysis of ") + Q(Trim(g().CompanyName[3])) + QStringLiteral(" (3)"));
             QCOMPARE(a->series_name(0), Q(Trim(g().CompanyName[3])) + QStringLiteral("  "));
+            g().CompanyName[4] = "Bolt & Nut Works";
+            Click(a->next_button());
+            QCOMPARE(a->series_name(0), QStringLiteral("Bolt & Nut Works  "));
+            QVERIFY(QKeySequence::mnemonic(a->series_box(0)->text()).isEmpty());
+            Click(a->previous_button());
             QCOMPARE(a->series_name(1), QStringLiteral("  Stock exchange index"));
             QCOMPARE(a->series_name(4), QStringLiteral("  Sliding average (10)"));
             for (int s = 0; s < ShareAnalysisWindow::SeriesCount; ++s) QCOMPARE(a->series_visible(s), s < 2);
@@ -566,11 +573,8 @@ private Q_SLOTS:
 
     void the_boards_index_chart_opens_the_last_company_shown() {
         ShareAnalysisWindow::Last_company() = 7;
-        QVERIFY(board()->on_index_chart);
-        board()->on_index_chart();
-        ShareAnalysisWindow* a = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* w = dynamic_cast<ShareAnalysisWindow*>(top); w && w->isVisible()) a = w;
+        QTest::mouseClick(board()->index_chart()->viewport(), Qt::LeftButton);
+        ShareAnalysisWindow* a = Analysis();
         QVERIFY(a);
         QVERIFY(!a->isModal());
         QCOMPARE(a->company(), 7);

@@ -240,14 +240,15 @@ private Q_SLOTS:
                 text = m->text();
                 QTest::keyClick(m, Qt::Key_Return);
             }, &refused);
-            QPointer<QTimer> desk;
-            if (c.refusal.isEmpty()) {
-                delete refusal.data();
-                desk = When_shown<SkinnedDialog>([](SkinnedDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, &opened);
-            }
+            if (c.refusal.isEmpty()) delete refusal.data();
             Click(board()->button(c.button));
             if (c.refusal.isEmpty()) {
+                // The desk stands beside the board, not modal; Escape closes it.
+                QPointer<DeskWindow> desk = DeskWindow::Open_one<DeskWindow>();
+                opened = desk && !desk->isModal();
+                if (desk) QTest::keyClick(desk.data(), Qt::Key_Escape);
                 QVERIFY2(opened, qPrintable(which));
+                QVERIFY2(!desk || !desk->isVisible(), qPrintable(which));
             } else {
                 QVERIFY2(refused, qPrintable(which));
                 QCOMPARE(text, c.refusal);

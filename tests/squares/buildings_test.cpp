@@ -284,7 +284,7 @@ TEST_F(Buildings, WithOneCompanyTheStepsStayOnIt) {
 TEST_F(Buildings, TheWindowSelectsAndKeepsItsTallyPerCompany) {
     Own_group_1(true);
     Own(1, 7);
-    BuildingsWindow w = Open_buildings_window(engine, 1);
+    BuildingsSelection w = Open_buildings_window(engine, 1);
     EXPECT_EQ(w.company, 1);
     EXPECT_EQ(g.SelectedCompany, 1);
 

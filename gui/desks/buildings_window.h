@@ -3,33 +3,32 @@
 // step through the seat's companies, the status line, one line per row with
 // its buy and sell buttons, and the visitor's fees at the bottom.
 //
-// The window draws Buildings_view and calls the engine's operations; a
-// refusal is shown in the message window with the engine's text. While it is
-// open the selected site blinks on the board. Escape and Close close it.
+// The window draws Buildings_view and sends its deals through the game's
+// door; a refusal is shown in the message window with the engine's text.
+// While it is open the selected site blinks on the board, and a click on one
+// of the seat's sites or on the label of a district the seat owns whole
+// selects that company. Escape and Close close it.
 #pragma once
 
 #include <array>
 
 #include "journal/input.h"
 #include "squares/buildings.h"
-#include "ui/skinned_dialog.h"
+#include "desks/desk_window.h"
 
 namespace vm::gui {
 
 class Program;
 class PictureButton;
 
-class BuildingsDialog : public SkinnedDialog {
+class BuildingsWindow : public DeskWindow {
 public:
     static constexpr int Width = 720;
     static constexpr int Height = 564;
 
-    // Opens on `company` when the current seat owns it, else on its first site.
-    BuildingsDialog(Program& program, int company, QWidget* parent = nullptr);
-    ~BuildingsDialog() override;
-
-    // The window open now, or nullptr.
-    static BuildingsDialog* Open_one();
+    // Opens on `company` when the current seat owns it, else on its first
+    // site; `owner` is the board.
+    BuildingsWindow(Program& program, int company, QWidget* owner = nullptr);
 
     // Selects `company` (a board click, the previous and next buttons).
     void Select(int company);
@@ -51,7 +50,8 @@ public:
 protected:
     void paint_content(QPainter& p) override;
     void keyPressEvent(QKeyEvent*) override;
-    void done(int result) override;
+    void Closing() override;
+    void Game_changed() override { Refresh(); }
 
 private:
     void Refresh();
@@ -63,7 +63,7 @@ private:
     void Paint_rows(QPainter& p);
 
     Program& program_;
-    BuildingsWindow window_;
+    BuildingsSelection window_;
     BuildingsView view_;
     BuildingsTab tab_ = BuildingsTab::Infrastructure;
     std::array<PictureButton*, 3> tabs_{};

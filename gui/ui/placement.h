@@ -1,0 +1,47 @@
+// Where windows open: always wholly inside the available area of a screen
+// (the screen less its panels and task bars), whatever the screen's size.
+//
+// Every window of the game is placed through these functions: the board,
+// the menu, the dialogs over the board and the desks beside it. A window too
+// large for the area keeps its size and shows its top left corner (no window
+// of the game is larger than 1024 × 768).
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+
+namespace vm::gui {
+
+// The available area of the screen that shows most of `near` (a widget on
+// the screen), else of the primary screen.
+QRect Available_area(const QWidget* near = nullptr);
+// The available area of the screen holding the point `global`, else of the primary screen.
+QRect Available_area_at(QPoint global);
+
+// `r` moved as little as possible so that it lies inside `area` (its top
+// left corner inside when it is the larger).
+QRect Fit_into(const QRect& r, const QRect& area);
+
+// The window frame the system draws around `w` (title bar, borders): known
+// once it has been shown, else a usual frame for a decorated window and none
+// for a frameless one.
+QMargins Frame_of(const QWidget* w);
+
+// Moves top-level window `w` so that it is centred over `over` (a rectangle
+// on the screen; the available area when empty), `above` pixels higher, then
+// wholly inside the available area. Its size stays.
+void Place_centred(QWidget* w, const QRect& over = {}, int above = 0);
+
+// Moves top-level window `w` beside `keep_free` (a rectangle on the screen
+// that the window should cover as little as possible: the board's picture):
+// to its right, else to its left, else where it covers the least of it,
+// always inside the available area. Windows already standing at the place
+// found (other desks) are stepped past, so each one stays in sight.
+void Place_beside(QWidget* w, const QRect& keep_free);
+
+// The rectangle of widget `w` on the screen (empty when it is not shown).
+QRect Screen_rect(const QWidget* w);
+
+}  // namespace vm::gui

@@ -1,0 +1,418 @@
+// Every window of the game on screens of 1024 × 768, 1366 × 768, 1920 × 1080
+// and 2560 × 1440 (and 2560 × 1440 at a device pixel ratio of 2): the menu,
+// both setup dialogs, the board, each desk with its conditions, each square's
+// dialog, the message window, the quit dialog, the winner, the Hall of Fame,
+// the report, about and credits. Each must lie wholly inside the screen's
+// available area, and a click at the middle of each of its buttons must land
+// on that button (not outside the window's shape, not on another window).
+// The board must fill a sensible share of the screen and all of a 4:3
+// screen's height, and it opens maximized when the player left it so.
+//
+// The offscreen platform takes its screen from a file, so each size runs in
+// a process of its own: this test starts itself once per size with the
+// screen set, and that run (VELLMARK_SCREEN_RUN) opens the windows.
+#include <QAbstractButton>
+#include <QFile>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <typeinfo>
+
+#include "app/qt_table.h"
+#include "board/board_charts.h"
+#include "board/board_window.h"
+#include "board_clicks.h"
+#include "desks/bank_window.h"
+#include "desks/bonds_window.h"
+#include "desks/buildings_window.h"
+#include "desks/companies_window.h"
+#include "desks/company_info_window.h"
+#include "desks/share_analysis_window.h"
+#include "desks/stock_desk_window.h"
+#include "gui_fixture.h"
+#include "menu/main_menu.h"
+#include "menu/players_dialog.h"
+#include "squares/lucky_penny_dialog.h"
+#include "menu_clicks.h"
+#include "squares/car_race.h"
+#include "squares/dice21.h"
+#include "state/game.h"
+#include "ui/picture_button.h"
+
+using namespace vm;
+using namespace vm::gui;
+using namespace vm::gui::testing;
+
+namespace {
+
+constexpr const char* RunVariable = "VELLMARK_SCREEN_RUN";
+
+// What is wrong with top-level window `w` on its screen, "" when nothing:
+// it lies outside the available area, or a click at a button's middle lands
+// elsewhere.
+QString Faults_of(QWidget* w, const QString& name) {
+    QStringList faults;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    if (!area.contains(frame))
+        faults << QStringLiteral("lies at %1,%2 %3x%4, outside %5x%6")
+                      .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                      .arg(area.width()).arg(area.height());
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->window() != w) continue;
+        const QPoint middle = b->mapToGlobal(b->rect().center());
+        QWidget* hit = QApplication::widgetAt(middle);
+        const QPoint local = w->mapFromGlobal(middle);
+        const bool in_shape = w->mask().isEmpty() || w->mask().contains(local);
+        if (!area.contains(middle) || !in_shape || (hit != b && !b->isAncestorOf(hit)))
+            faults << QStringLiteral("button \"%1\" is out of reach (a click there finds %2)")
+                          .arg(b->text(), hit ? QString::fromLatin1(typeid(*hit).name()) : QStringLiteral("nothing"));
+    }
+    return faults.isEmpty() ? QString() : name + QStringLiteral(": ") + faults.join(QStringLiteral("; "));
+}
+
+// Checks every modal window that comes up and then presses Return in it
+// until it closes (Escape or closing it after a while), or hands it to an
+// answer set for its kind (by a part of its class name).
+class ModalChecker {
+public:
+    ModalChecker() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start(10);
+    }
+    QStringList faults;
+    QStringList seen;
+    // Presses a window's way on (rather than closing it) for windows whose
+    // class name holds `part`.
+    std::vector<std::pair<QString, std::function<void(QWidget*)>>> answers;
+
+private:
+    void Look() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        const QString name = QString::fromLatin1(typeid(*w).name());
+        if (w != last_) {
+            last_ = w;
+            looks_ = 0;
+            seen << name;
+            QTest::qWait(20);  // laid out and placed
+            if (const QString f = Faults_of(w, name); !f.isEmpty()) faults << f;
+        } else if (++looks_ % 10 != 0) {
+            return;  // a window that takes a second press (its result) gets it a little later
+        }
+        // Answered once this look has returned (the answer may open a modal window).
+        QPointer<QWidget> window(w);
+        for (const auto& [part, act] : answers)
+            if (name.contains(part)) {
+                QTimer::singleShot(0, [window, act = act] {
+                    if (window && window->isVisible()) act(window);
+                });
+                return;
+            }
+        // As a person in a hurry: Return (the window's way on), and in the end Escape or closing.
+        const bool give_up = looks_ >= 50;
+        QTimer::singleShot(0, [window, give_up] {
+            if (!window || !window->isVisible()) return;
+            if (!give_up) QTest::keyClick(window.data(), Qt::Key_Return);
+            else if (auto* d = qobject_cast<QDialog*>(window.data())) d->reject();
+            else window->close();
+        });
+    }
+    QTimer timer_;
+    QPointer<QWidget> last_;
+    int looks_ = 0;
+};
+
+// The screens tried: width, height, device pixel ratio.
+struct Screen {
+    const char* name;
+    int width, height;
+    double ratio;
+};
+const Screen Screens[] = {
+    {"1024x768", 1024, 768, 1}, {"1366x768", 1366, 768, 1}, {"1920x1080", 1920, 1080, 1},
+    {"2560x1440", 2560, 1440, 1}, {"2560x1440 at 200%", 2560, 1440, 2},
+};
+
+}  // namespace
+
+// The run on one screen: opens every window.
+class OneScreenRun : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<Program> program_;
+    ModalChecker checker_;
+    Engine& e() { return program_->engine(); }
+    Game& g() { return program_->engine().game; }
+    BoardWindow* board() { return program_->board(); }
+    QtTable& table() { return program_->table(); }
+
+    void Check(QWidget* w, const QString& name) {
+        QVERIFY2(w && w->isVisible(), qPrintable(name + QStringLiteral(" did not open")));
+        QTest::qWait(20);
+        if (const QString f = Faults_of(w, name); !f.isEmpty()) checker_.faults << f;
+    }
+
+    // Opens a desk by `open`, checks it and, by `inside`, the modal windows
+    // it opens, and closes it.
+    template <class W>
+    void Check_desk(const QString& name, const std::function<void()>& open, const std::function<void(W*)>& inside = {}) {
+        QVERIFY2(With_open_desk<W>(open, [&](W* w) {
+                     Check(w, name);
+                     if (inside) inside(w);
+                 }),
+                 qPrintable(name));
+    }
+
+private Q_SLOTS:
+    void every_window_lies_on_the_screen_and_its_buttons_are_in_reach() {
+        const QStringList size = qEnvironmentVariable(RunVariable).split(QLatin1Char('x'));
+        QCOMPARE(size.size(), 2);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen->availableGeometry();
+        const double ratio = screen->devicePixelRatio();
+        // The screen is the one asked for (its size in device pixels).
+        QCOMPARE(qRound(screen->geometry().width() * ratio), size[0].toInt());
+        QCOMPARE(qRound(screen->geometry().height() * ratio), size[1].toInt());
+        QCOMPARE(ratio, qEnvironmentVariable("VELLMARK_SCREEN_RATIO", QStringLiteral("1")).toDouble());
+
+        program_ = Make_program(dir_.filePath(QStringLiteral("settings.ini")), false);
+        program_->Start();
+        Check(program_->menu(), QStringLiteral("main menu"));
+
+        // The two setup dialogs, by the menu's New game and their OK buttons.
+        checker_.answers = {{QStringLiteral("PlayersDialog"),
+                             [](QWidget* w) {
+                                 auto* d = static_cast<PlayersDialog*>(w);
+                                 d->name(0)->selectAll();
+                                 QTest::keyClicks(d->name(0), QStringLiteral("Alice"));
+                                 Click(d->ok());
+                             }},
+                            {QStringLiteral("GameTypeDialog"), [](QWidget* w) { Click(Button_captioned(w, QStringLiteral("OK"))); }}};
+        Click(program_->menu()->button(0));
+        QTRY_VERIFY(board()->isVisible());
+        checker_.answers.clear();
+        QVERIFY2(checker_.seen.filter(QStringLiteral("PlayersDialog")).size() == 1, "the players dialog showed");
+        QVERIFY2(checker_.seen.filter(QStringLiteral("GameTypeDialog")).size() == 1, "the game-type dialog showed");
+        board()->Stop_timers();  // no clock, no computer: the windows alone
+
+        // The board: on the screen, a sensible share of it, all of a 4:3 screen's height.
+        Check(board(), QStringLiteral("board"));
+        const QRect frame = board()->frameGeometry();
+        QVERIFY2(frame.width() >= area.width() * 0.8 || frame.height() >= area.height() * 0.85,
+                 qPrintable(QStringLiteral("the board takes %1x%2 of %3x%4").arg(frame.width()).arg(frame.height())
+                                .arg(area.width()).arg(area.height())));
+        if (area.width() * 3 <= area.height() * 4 + 8) QVERIFY(frame.height() >= area.height() - 2);
+        // Drawn for the screen's pixels: at 200% the board's picture has twice the pixels.
+        QCOMPARE(board()->picture()->grab().devicePixelRatio(), ratio);
+
+        // The desks, each opened as a person does, with their own windows.
+        const int seat = g().CurrentPlayer;
+        for (int c : {1, 2, 3}) g().CompanyOwner[c] = static_cast<std::int16_t>(seat);
+        g().SitesOwned[seat] = 3;
+        g().CompanyOwner[9] = static_cast<std::int16_t>(seat == 1 ? 2 : 1);
+        board()->Refresh_board();
+        Check_desk<StockDeskWindow>(QStringLiteral("stock market desk"), [&] { Click(board()->button(1)); },
+                                    [&](StockDeskWindow* w) {
+                                        Click(w->analysis_button());
+                                        Check(DeskWindow::Open_one<ShareAnalysisWindow>(), QStringLiteral("share analysis"));
+                                    });
+        Check_desk<BuildingsWindow>(QStringLiteral("buildings window"), [&] { Click(board()->button(2)); });
+        Check_desk<BondsWindow>(QStringLiteral("bonds desk"), [&] { Click(board()->button(3)); },
+                                [](BondsWindow* w) { Click(Button_captioned(w, QStringLiteral("Conditions"))); });
+        Check_desk<BankWindow>(QStringLiteral("bank"), [&] { Click(board()->button(4)); },
+                               [](BankWindow* w) { Click(w->conditions_button()); });
+        Check_desk<CompaniesWindow>(QStringLiteral("companies desk"), [&] { Click(board()->button(5)); });
+        Check_desk<CompanyInfoWindow>(QStringLiteral("company information"), [&] { Click_site(board(), 2); },
+                                      [](CompanyInfoWindow* w) { Click(w->rename_button()); });
+        Check_desk<ShareAnalysisWindow>(QStringLiteral("share analysis"),
+                                        [&] { QTest::mouseClick(board()->index_chart()->viewport(), Qt::LeftButton); });
+        QVERIFY2(checker_.seen.filter(QStringLiteral("ConditionsWindow")).size() == 2, "both conditions windows showed");
+        QVERIFY2(checker_.seen.filter(QStringLiteral("RenameCompanyDialog")).size() == 1, "the change of name showed");
+
+        // The report beside the board (a click on the net-worth chart).
+        QTest::mouseClick(board()->net_worth_chart()->viewport(), Qt::LeftButton);
+        QWidget* report = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && QString::fromLatin1(typeid(*top).name()).contains(QStringLiteral("ReportWindow"))) report = top;
+        Check(report, QStringLiteral("report"));
+        if (report) report->close();
+
+        // Each square's dialog, as the engine asks for it; the checker closes each.
+        Table::SiteOffer offer;
+        offer.seat = seat;
+        offer.company = 4;
+        offer.company_name = g().CompanyName[4];
+        table().Offer_site(offer);
+        Table::RentVisit visit;
+        visit.payer = seat;
+        visit.owner = seat == 1 ? 2 : 1;
+        visit.company = 9;
+        table().Show_rent_visit(visit);
+        Table::ChanceCard card;
+        card.card = 1;
+        table().Show_chance_card(card);
+        table().Hold_court(Table::CourtHearing{}, [](Table::CourtPlea) { return Table::CourtVerdict{}; });
+        table().Show_bond_drawing(Table::BondDrawing{});
+        Table::InsiderTip tip;
+        tip.seat = seat;
+        tip.company = 3;
+        table().Show_insider_tip(tip, [] {});
+        table().Show_water_bill(Table::UtilityBill{});
+        table().Show_power_bill(Table::UtilityBill{});
+        table().Show_vacation(Table::VacationTrip{});
+        table().Show_mayor_election(Table::MayorElection{});
+        table().Show_robbery(Table::RobberyNotice{});
+        table().Negotiate_salary(Table::SalaryTalks{}, [](int odds) {
+            Table::SalaryOutcome o;
+            o.odds = odds;
+            return o;
+        });
+        // The lucky penny wants a coin chosen before its OK.
+        checker_.answers = {{QStringLiteral("LuckyPennyDialog"), [](QWidget* w) {
+                                 auto* d = static_cast<LuckyPennyDialog*>(w);
+                                 if (d->coin(1)->isEnabled()) QTest::mouseClick(d->coin(1), Qt::LeftButton, {}, d->coin(1)->rect().center());
+                                 else QTest::keyClick(d, Qt::Key_Return);
+                             }}};
+        Table::LuckyPenny penny;
+        penny.token = 1;
+        table().Play_lucky_penny(penny, [](int coin) {
+            Table::LuckyPennyResult r;
+            r.chosen = coin;
+            r.lucky = coin;
+            return r;
+        });
+        checker_.answers.clear();
+        table().Car_race_bets(CarRaceBetsDialog{});
+        table().Dice21_decision(Dice21View{});
+        DividendNotice dividend;
+        dividend.heading = "A share dividend";
+        table().Show_dividend(dividend);
+        table().Show_message("A message for the screen's test.", "");
+        table().Show_report();
+
+        // The quit dialog (File, Exit), cancelled.
+        checker_.answers = {{QStringLiteral("QuitDialog"), [](QWidget* w) { Click(Button_captioned(w, QStringLiteral("Cancel"))); }}};
+        QVERIFY(Choose_board_menu(board(), 0, {QStringLiteral("Exit")}));
+        QTRY_VERIFY(checker_.seen.filter(QStringLiteral("QuitDialog")).size() == 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        checker_.answers.clear();
+
+        // The Hall of Fame, about and credits (the board's menus).
+        program_->Show_hall_of_fame();
+        QVERIFY(Choose_board_menu(board(), 2, {QStringLiteral("Credits")}));
+        QTRY_VERIFY(checker_.seen.filter(QStringLiteral("CreditsWindow")).size() == 1);
+        QVERIFY(Choose_board_menu(board(), 2, {QStringLiteral("About Vellmark II...")}));
+        QTRY_VERIFY(checker_.seen.filter(QStringLiteral("AboutWindow")).size() == 1);
+
+        // The winner, last: it ends the game.
+        WinnerNotice notice;
+        notice.seat = seat;
+        table().Show_winner(notice);
+
+        const QStringList expected = {
+            QStringLiteral("SiteOfferDialog"), QStringLiteral("RentDialog"), QStringLiteral("ChanceDialog"),
+            QStringLiteral("CourtDialog"), QStringLiteral("BondDrawingDialog"), QStringLiteral("InsiderWindow"),
+            QStringLiteral("BillDialog"), QStringLiteral("MayorDialog"), QStringLiteral("RobberyDialog"),
+            QStringLiteral("SalaryDialog"), QStringLiteral("LuckyPennyDialog"), QStringLiteral("CarRaceDialog"),
+            QStringLiteral("Dice21Dialog"), QStringLiteral("DividendDialog"), QStringLiteral("MessageWindow"),
+            QStringLiteral("ReportWindow"), QStringLiteral("HallOfFameWindow"), QStringLiteral("WinnerWindow")};
+        for (const QString& kind : expected)
+            QVERIFY2(!checker_.seen.filter(kind).isEmpty(), qPrintable(kind + QStringLiteral(" did not show")));
+        QVERIFY2(checker_.faults.isEmpty(), qPrintable(checker_.faults.join(QLatin1Char('\n'))));
+    }
+};
+
+// The test proper: one run per screen.
+class ScreenSizesTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+private Q_SLOTS:
+    void every_window_is_whole_on_every_screen_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(Screens)); ++i) QTest::newRow(Screens[i].name) << i;
+    }
+
+    void every_window_is_whole_on_every_screen() {
+        QFETCH(int, index);
+        const Screen& s = Screens[index];
+        // The offscreen platform's screen: its size in device pixels and ratio.
+        QJsonObject screen{{QStringLiteral("name"), QStringLiteral("screen")},
+                           {QStringLiteral("x"), 0},
+                           {QStringLiteral("y"), 0},
+                           {QStringLiteral("width"), qRound(s.width / s.ratio)},  // in pixels of the desktop's
+                           {QStringLiteral("height"), qRound(s.height / s.ratio)},
+                           {QStringLiteral("logicalDpi"), 96},
+                           {QStringLiteral("logicalBaseDpi"), 96},
+                           {QStringLiteral("dpr"), s.ratio}};
+        const QString config = dir_.filePath(QStringLiteral("screen-%1.json").arg(index));
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}).toJson());
+        file.close();
+
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        env.insert(QString::fromLatin1(RunVariable), QStringLiteral("%1x%2").arg(s.width).arg(s.height));
+        env.insert(QStringLiteral("VELLMARK_SCREEN_RATIO"), QString::number(s.ratio));
+        run.setProcessEnvironment(env);
+        run.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(run.waitForStarted());
+        if (!run.waitForFinished(100'000)) {
+            run.kill();
+            run.waitForFinished();
+            QFAIL(qPrintable(QStringLiteral("the run on %1 did not end: %2").arg(QLatin1String(s.name), QString::fromLocal8Bit(run.readAll()))));
+        }
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+                 qPrintable(QStringLiteral("on %1:\n").arg(QLatin1String(s.name)) + output));
+    }
+
+    void the_board_opens_maximized_when_the_player_left_it_so() {
+        const QString settings = dir_.filePath(QStringLiteral("maximized.ini"));
+        for (bool maximize : {true, false}) {
+            // One program run: the board shown, maximized or put back by the player.
+            {
+                auto program = Make_program(settings);
+                QVERIFY(Seat_players(program->engine(), "PC"));
+                program->Show_board(false);
+                BoardWindow* board = program->board();
+                board->Stop_timers();
+                QVERIFY(!board->isMaximized() || !maximize);
+                if (maximize) board->showMaximized();
+                else board->showNormal();
+                QTRY_COMPARE(board->isMaximized(), maximize);
+            }
+            // The next run opens the board as it was left.
+            auto program = Make_program(settings);
+            QVERIFY(Seat_players(program->engine(), "PC"));
+            program->Show_board(false);
+            program->board()->Stop_timers();
+            QTRY_COMPARE(program->board()->isMaximized(), maximize);
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(RunVariable)) {
+        OneScreenRun run;
+        return QTest::qExec(&run, argc, argv);
+    }
+    ScreenSizesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "screen_sizes_test.moc"
