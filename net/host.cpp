@@ -58,16 +58,28 @@ Host::Host(Engine& e, Table& shown, HostConfig config) : e_(e), config_(std::mov
     computer_timer_.setSingleShot(true);
     QObject::connect(&computer_timer_, &QTimer::timeout, this, [this] { Computer_due(); });
     QObject::connect(&clock_timer_, &QTimer::timeout, this, [this] {
-        if (!started_ || ended_ || !session_ || e_.game.GameType != 3) return;
+        if (!started_ || ended_ || !Live() || e_.game.GameType != 3) return;
         Apply_input(e_, Input{0, InputKind::Clock, {1}, {}});
     });
+}
+
+Session* Host::Live() {
+    if (session_ && e_.session != session_) {
+        session_ = nullptr;
+        ended_ = true;  // the program has ended the game
+        if (auto done = std::move(on_game_over)) {
+            on_game_over = nullptr;
+            QTimer::singleShot(0, this, done);
+        }
+    }
+    return session_;
 }
 
 Host::~Host() {
     tick_.stop();
     computer_timer_.stop();
     clock_timer_.stop();
-    if (session_) {
+    if (Live()) {
         session_->taken = nullptr;
         session_->turn_signed = nullptr;
     }
@@ -226,6 +238,10 @@ void Host::Received(int id, const Message& m) {
             Say(c->name + "´s game differs from the host´s after turn " + std::to_string(m.at.turn) +
                 ": the host´s game goes to it");
             c->sync_wanted = SyncReason::Resync;
+            // Its game gives no more answers until it has the host's: a question
+            // open to it now takes the plain answer.
+            if (awaited_ && awaited_->second == c->seat) abandoned_ = true;
+            seats_[static_cast<std::size_t>(c->seat)].early.clear();
             Schedule_pump();
             return;
         case Type::Chat: {
@@ -346,6 +362,7 @@ void Host::Lost(int id, const std::string& why) {
     if (c->stage == Stage::Joined && c->seat != 0) {
         SeatState& st = seats_[static_cast<std::size_t>(c->seat)];
         st.client = 0;
+        st.early.clear();
         if (!started_) {
             st.holder.clear();
             Say(c->name + " left the lobby (" + why + ")");
@@ -391,9 +408,15 @@ void Host::Take_input(Client& c, const Input& in) {
     const SeatState& st = seats_[static_cast<std::size_t>(c.seat)];
     if (st.computer_plays) return Refuse(c, Describe(in) + ": the computer plays the seat until it is handed back");
     if (Is_person_answer(in.kind)) {
-        if (!awaited_ || awaited_->first != in.kind || awaited_->second != in.seat || answer_)
-            return Refuse(c, Describe(in) + ": the game asks no such answer of seat " + std::to_string(in.seat) + " now");
-        answer_ = in;
+        if (awaited_ && awaited_->first == in.kind && awaited_->second == in.seat && !answer_) {
+            answer_ = in;
+            return;
+        }
+        // The peer's game may be ahead of the host's: the answer waits for its question.
+        SeatState& holder = seats_[static_cast<std::size_t>(c.seat)];
+        if (holder.early.size() >= 16)
+            return Refuse(c, Describe(in) + ": more answers than the game has asked of seat " + std::to_string(in.seat));
+        holder.early.push_back(in);
         return;
     }
     inbox_.push_back({c.id, in});
@@ -409,10 +432,10 @@ void Host::Schedule_pump() {
     });
 }
 
-bool Host::Session_idle() const { return session_ && !session_->busy(); }
+bool Host::Session_idle() { return Live() && !session_->busy(); }
 
 void Host::Pump() {
-    if (pumping_ || !session_ || !started_) return;
+    if (pumping_ || !Live() || !started_) return;
     pumping_ = true;
     while (!ended_ && Session_idle()) {
         bool did = false;
@@ -480,7 +503,9 @@ void Host::Send_sync(Client& c, SyncReason reason) {
     m.state = session_->State_text();
     m.log = e_.log.Write_rtf();
     if (m.log.size() > MaxLogText) m.log.clear();
+    const std::uint64_t before = c.conn->bytes_sent();
     c.conn->Send(m);
+    sync_bytes_ += c.conn->bytes_sent() - before;
     c.synced = true;
 }
 
@@ -555,8 +580,27 @@ bool Host::Await(InputKind kind, int seat, const Input* mine, Input& out) {
     if (seat < 1 || seat > Seats || seats_[static_cast<std::size_t>(seat)].setup.kind != SeatKind::RemotePerson) return false;
     awaited_ = std::make_pair(kind, seat);
     answer_.reset();
+    abandoned_ = false;
+    if (Client* holder = Holder(seat)) {
+        Message q;
+        q.type = Type::Question;
+        q.at = session_->at();
+        q.seat = seat;
+        q.asked = kind;
+        holder->conn->Send(q);
+    }
     bool got = false;
-    while (!ended_) {
+    while (!ended_ && !abandoned_) {
+        SeatState& waiting = seats_[static_cast<std::size_t>(seat)];
+        if (!answer_ && !waiting.early.empty()) {
+            const Input early = waiting.early.front();
+            waiting.early.pop_front();
+            if (early.kind == kind) answer_ = early;
+            else if (Client* c = Holder(seat))
+                Refuse(*c, Describe(early) + ": the game asks a \"" + Input_kind_info(kind).name + "\" answer of seat " +
+                               std::to_string(seat) + " now");
+            continue;
+        }
         if (answer_) {
             out = *answer_;
             got = true;
@@ -595,8 +639,15 @@ void Host::Handed_over(int, HandOver how) {
     if (config_.computer_ms >= 0 && started_ && how == HandOver::Computer) computer_timer_.start(config_.computer_ms);
 }
 
+HandOver Host::Shown(int seat, HandOver how) {
+    if (how == HandOver::Person && seat >= 1 && seat <= Seats &&
+        seats_[static_cast<std::size_t>(seat)].setup.kind == SeatKind::RemotePerson)
+        return HandOver::HeldAtTimeUp;
+    return how;
+}
+
 void Host::Computer_due() {
-    if (!started_ || ended_ || !session_) return;
+    if (!started_ || ended_ || !Live()) return;
     if (!Session_idle()) {
         computer_timer_.start(std::max(1, config_.computer_ms));
         return;

@@ -103,12 +103,15 @@ public:
     // Figures: bytes sent to peers, and frames.
     std::uint64_t bytes_sent() const;
     std::uint64_t frames_sent() const;
+    // Bytes of the whole games sent (starts, resyncs, returns).
+    std::uint64_t sync_bytes() const { return sync_bytes_; }
     int peers() const;
 
     // ---- AnswerRoute ----
     bool Asks_here(InputKind kind, int seat) override;
     bool Await(InputKind kind, int seat, const Input* mine, Input& out) override;
     void Handed_over(int seat, HandOver how) override;
+    HandOver Shown(int seat, HandOver how) override;
     void Game_ended() override;
 
     // Runs what waits for a point between inputs (peers' inputs, syncs,
@@ -139,6 +142,9 @@ private:
         Clock::time_point away_since{};
         bool computer_plays = false;  // handed to the computer after a drop
         bool give_back = false;       // handed back once its holder has the game
+        // Answers that came before the host's game asked them (the peer's
+        // game can be ahead of the host's in a turn), in their order.
+        std::deque<Input> early;
     };
 
     void Accept();
@@ -157,7 +163,9 @@ private:
     void Computer_due();
     Client* Find(int id);
     Client* Holder(int seat);
-    bool Session_idle() const;
+    bool Session_idle();
+    // The game's session while it is the engine's.
+    Session* Live();
     void Schedule_pump();
 
     Engine& e_;
@@ -183,10 +191,11 @@ private:
     // The answer the game waits for from a peer, and the one that came.
     std::optional<std::pair<InputKind, int>> awaited_;
     std::optional<Input> answer_;
+    bool abandoned_ = false;  // the seat's game parted: its answer will not come
     QTimer tick_;
     QTimer computer_timer_;
     QTimer clock_timer_;
-    std::uint64_t closed_bytes_ = 0, closed_frames_ = 0;
+    std::uint64_t closed_bytes_ = 0, closed_frames_ = 0, sync_bytes_ = 0;
 };
 
 }  // namespace vm::net

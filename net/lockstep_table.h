@@ -31,6 +31,10 @@ public:
     virtual bool Await(InputKind kind, int seat, const Input* mine, Input& out) = 0;
     // The game has passed to `seat` (after a turn, a start, a change of player).
     virtual void Handed_over(int /*seat*/, HandOver /*how*/) {}
+    // How the board shows that hand-over here: a seat played on another
+    // program, or a computer seat whose turn another program presses, keeps
+    // this board disabled and its computer timer still.
+    virtual HandOver Shown(int /*seat*/, HandOver how) { return how; }
     // The engine ended the game.
     virtual void Game_ended() {}
 };
@@ -70,7 +74,7 @@ public:
     void Turn_started(int seat) override { t_.Turn_started(seat); }
     void Turn_finished(int next_seat) override { t_.Turn_finished(next_seat); }
     void Hand_over(int seat, HandOver how) override {
-        t_.Hand_over(seat, how);
+        t_.Hand_over(seat, route_.Shown(seat, how));
         route_.Handed_over(seat, how);
     }
     void Refresh_board() override { t_.Refresh_board(); }

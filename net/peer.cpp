@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine.h"
+#include "core/random.h"
 #include "journal/session.h"
 #include "net/password.h"
 #include "records/log_file.h"
@@ -47,12 +48,21 @@ std::string Safe_file_name(const std::string& name) {
 
 }  // namespace
 
-Peer::Peer(Engine& e, Table& shown, PeerConfig config) : e_(e), config_(std::move(config)), table_(shown, *this) {
+Peer::Peer(Engine& e, SeededRandom& random, Table& shown, PeerConfig config)
+    : e_(e), random_(random), config_(std::move(config)), table_(shown, *this) {
     table_.current_seat = [this] { return e_.game.CurrentPlayer; };
 }
 
+Session* Peer::Live() {
+    if (session_ && e_.session != session_) {
+        session_ = nullptr;
+        gone_reported_ = over_reported_ = true;  // its game is over here
+    }
+    return session_;
+}
+
 Peer::~Peer() {
-    if (session_) {
+    if (Live()) {
         session_->forward = nullptr;
         session_->turn_signed = nullptr;
     }
@@ -153,6 +163,12 @@ void Peer::Received(const Message& m) {
             Say((m.notice == NoticeKind::Refusal ? "the host refused: " : "the host: ") + m.text);
             if (on_notice) on_notice(m.notice, m.text);
             return;
+        case Type::Question:
+            if (m.seat == seat_) {
+                question_ = m;
+                Schedule_pump();
+            }
+            return;
         case Type::Sync:
         case Type::Ordered:
         case Type::Signature:
@@ -188,6 +204,10 @@ void Peer::Schedule_pump() {
 
 void Peer::Pump() {
     if (pumping_) return;
+    if (session_ && !Live()) {
+        stream_.clear();
+        return;
+    }
     pumping_ = true;
     while (!stream_.empty()) {
         const bool idle = !session_ || !session_->busy();
@@ -240,6 +260,15 @@ void Peer::Pump() {
         if (on_game_over) on_game_over();
         return;
     }
+    // The host waits for an answer this game, between inputs with all of the
+    // host's order taken, has not been asked: the games have parted.
+    if (question_ && stream_.empty() && !desynced_ && !orphaned_) {
+        const Message q = *question_;
+        question_.reset();
+        Desync("the host asks a \"" + std::string(Input_kind_info(q.asked).name) + "\" answer of seat " +
+               std::to_string(q.seat) + " at " + To_string(q.at) + ", which this game has not asked");
+        return;
+    }
     if (stream_.empty() && on_idle) on_idle();
 }
 
@@ -257,6 +286,16 @@ void Peer::Take_sync(const Message& m) {
         return;
     }
     if (!session_) {
+        // The program sets its game up over the host's state.
+        {
+            Session scratch(e_, random_);
+            if (std::string why = scratch.Follow(state, m.journal, m.at); !why.empty()) {
+                Say("the host´s game cannot be taken over: " + why);
+                Leave();
+                return;
+            }
+            if (!m.log.empty()) e_.log.Read_rtf(m.log);
+        }
         session_ = on_start ? on_start() : nullptr;
         if (!session_) {
             Say("no game could be set up here");
@@ -276,6 +315,7 @@ void Peer::Take_sync(const Message& m) {
     }
     if (!m.log.empty()) e_.log.Read_rtf(m.log);
     signatures_.clear();
+    question_.reset();
     if (m.reason != SyncReason::Start) ++resyncs_;
     if (desynced_) Say("this game is in step with the host´s again");
     desynced_ = false;
@@ -284,7 +324,7 @@ void Peer::Take_sync(const Message& m) {
 }
 
 void Peer::Desync(const std::string& why) {
-    if (desynced_ || !session_) return;
+    if (desynced_ || !Live()) return;
     desynced_ = true;
     ++desyncs_;
     const std::int64_t turn = session_->at().turn;
@@ -311,7 +351,7 @@ void Peer::Desync(const std::string& why) {
 }
 
 bool Peer::Forward(const Input& in) {
-    if (!session_ || desynced_ || orphaned_ || ended_ || seat_ == 0) return false;
+    if (!Live() || desynced_ || orphaned_ || ended_ || seat_ == 0) return false;
     if (in.seat != seat_ || !Is_person_door_input(in.kind)) return false;
     Message m;
     m.type = Type::Input;
@@ -346,7 +386,7 @@ void Peer::Host_gone() {
 bool Peer::Asks_here(InputKind kind, int seat) { return kind != InputKind::Winner && seat == seat_ && seat_ != 0; }
 
 bool Peer::Await(InputKind kind, int seat, const Input* mine, Input& out) {
-    if (!session_ || desynced_ || orphaned_) return false;
+    if (!Live() || desynced_ || orphaned_) return false;
     if (mine) {
         Message m;
         m.type = Type::Input;
@@ -375,6 +415,7 @@ bool Peer::Await(InputKind kind, int seat, const Input* mine, Input& out) {
                            To_string(session_->at()));
                     return false;
                 }
+                if (question_ && question_->at == m.at) question_.reset();
                 out = m.input;
                 return true;
             }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 namespace vm {
 struct Engine;
 class Session;
+class SeededRandom;
 }  // namespace vm
 
 namespace vm::net {
@@ -46,7 +48,8 @@ struct PeerConfig {
 
 class Peer : public QObject, public AnswerRoute {
 public:
-    Peer(Engine& e, Table& shown, PeerConfig config);
+    // `random` is the engine's random source.
+    Peer(Engine& e, SeededRandom& random, Table& shown, PeerConfig config);
     ~Peer() override;
 
     // Connects to the host (the answer comes through the callbacks).
@@ -72,8 +75,8 @@ public:
     std::function<void(const std::vector<LobbySeat>&)> on_lobby;
     std::function<void(const std::string& from, const std::string& text)> on_chat;
     std::function<void(NoticeKind, const std::string&)> on_notice;
-    // The game starts: the program sets up its session over table() with
-    // the engine in the state given (already loaded), and returns it.
+    // The game starts: the program sets up its session over table(), the
+    // engine already in the host's state, and returns it.
     std::function<Session*()> on_start;
     // The game was taken over from the host (start, resync, return).
     std::function<void(SyncReason)> on_synced;
@@ -95,6 +98,9 @@ public:
     bool Asks_here(InputKind kind, int seat) override;
     bool Await(InputKind kind, int seat, const Input* mine, Input& out) override;
     void Game_ended() override { ended_ = true; }
+    HandOver Shown(int seat, HandOver how) override {
+        return how == HandOver::Person && seat == seat_ ? how : HandOver::HeldAtTimeUp;
+    }
 
     // Applies what the host has ordered, as far as the game can take it now.
     void Pump();
@@ -113,8 +119,12 @@ private:
     void Host_gone();
     void Say(const std::string& line);
     void Schedule_pump();
+    // The game's session while it is the engine's (the program may end it
+    // before this peer goes).
+    Session* Live();
 
     Engine& e_;
+    SeededRandom& random_;
     PeerConfig config_;
     LockstepTable table_;
     std::unique_ptr<Connection> conn_;
@@ -123,6 +133,7 @@ private:
     std::vector<LobbySeat> lobby_;
     std::deque<Item> stream_;
     std::map<std::int64_t, std::uint64_t> signatures_;  // by turn
+    std::optional<Message> question_;  // the host waits for this program's answer
     bool pumping_ = false;
     bool pump_scheduled_ = false;
     bool desynced_ = false;

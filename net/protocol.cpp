@@ -247,6 +247,11 @@ std::vector<std::uint8_t> Encode(const Message& m) {
             w.U8(static_cast<std::uint8_t>(m.notice));
             w.Text(m.text);
             break;
+        case Type::Question:
+            w.Point(m.at);
+            w.U8(static_cast<std::uint8_t>(m.seat));
+            w.U8(static_cast<std::uint8_t>(m.asked));
+            break;
     }
     return std::move(w.out);
 }
@@ -342,6 +347,16 @@ Decoded Decode(const std::uint8_t* data, std::size_t size) {
             if (r.ok() && (kind < 1 || kind > 2)) r.Fail("unknown kind of notice");
             m.notice = static_cast<NoticeKind>(kind);
             m.text = r.Text("the notice", MaxNoticeBytes, true);
+            break;
+        }
+        case Type::Question: {
+            m.at = r.Point();
+            m.seat = r.U8("the seat");
+            const std::uint8_t kind = r.U8("the kind of answer");
+            if (r.ok() && (m.seat < 0 || m.seat > Seats || kind >= InputKindCount ||
+                           !Input_kind_info(static_cast<InputKind>(kind)).answer))
+                r.Fail("a question of an unknown seat or kind");
+            m.asked = static_cast<InputKind>(kind);
             break;
         }
     }

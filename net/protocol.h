@@ -32,6 +32,8 @@
 //   both          Chat {from, text}            from is set by the host
 //   host -> peer  Notice {kind, text}          a refusal or an announcement
 //   both          Bye {reason}
+//   host -> peer  Question {point, seat, kind}  the host's game waits for this
+//                 program's answer (a game that did not ask it has parted)
 #pragma once
 
 #include <array>
@@ -79,8 +81,9 @@ enum class Type : std::uint8_t {
     Chat,
     Notice,
     Bye,
+    Question,
 };
-inline constexpr int LastType = static_cast<int>(Type::Bye);
+inline constexpr int LastType = static_cast<int>(Type::Question);
 
 // What sits at a seat in the lobby.
 enum class SeatKind : std::uint8_t { None = 0, LocalPerson = 1, RemotePerson = 2, Computer = 3 };
@@ -110,8 +113,10 @@ struct Message {
     // Join
     std::string name;
     std::array<std::uint8_t, 32> proof{};
-    // Welcome
+    // Welcome, Question
     int seat = 0;
+    // Question: the kind of answer asked
+    InputKind asked = InputKind::Site_offer;
     // Refused, Notice, Bye, Chat: the text; Chat: `name` is who wrote it
     std::string text;
     NoticeKind notice = NoticeKind::Info;
@@ -122,7 +127,7 @@ struct Message {
     // Sync
     SyncReason reason = SyncReason::Start;
     std::string journal, state, log;
-    // Sync, Ordered, Signature, Desync
+    // Sync, Ordered, Signature, Desync, Question
     SyncPoint at;
     // Input, Ordered
     vm::Input input;

@@ -71,10 +71,14 @@ BankSettlement Throw_dice(Engine& e) {
     const int seat = g.CurrentPlayer;
 
     if (o.SoundOn && !g.QuitRequested) e.table->Wait(200);
-    if (o.DiceAnimation && o.SoundOn && !g.QuitRequested) e.table->Play_sound(FirstCupSound + Draw_int(*e.random, 0, 3));
-
     g.Die1 = static_cast<std::int16_t>(Draw_int(*e.random, 1, 6));
     g.Die2 = static_cast<std::int16_t>(Draw_int(*e.random, 1, 6));
+    // The cup's sound takes no draw of the game's own: whether it plays
+    // depends on this program's options, and two programs playing one game
+    // (or a game and its replay) must draw alike. The 36 throws give each of
+    // the four sounds nine times.
+    if (o.DiceAnimation && o.SoundOn && !g.QuitRequested)
+        e.table->Play_sound(FirstCupSound + (6 * (g.Die1 - 1) + (g.Die2 - 1)) % 4);
     g.DiceRolled = false;
 
     // The bank settles while the cup is still shaking.

@@ -6,10 +6,12 @@
 // token square by square to its target, one Table step per square.
 //
 // Order of draws of Throw_dice:
-//  1. only with SoundOn, DiceAnimation and not QuitRequested: the cup sound,
-//     110 + Int(r × 4);
-//  2. Die1 = Int(r × 6 + 1);
-//  3. Die2 = Int(r × 6 + 1).
+//  1. Die1 = Int(r × 6 + 1);
+//  2. Die2 = Int(r × 6 + 1).
+// The cup sound (only with SoundOn, DiceAnimation and not QuitRequested)
+// takes no draw: it is 110 + (6 × (Die1 − 1) + Die2 − 1) mod 4, each of the
+// four sounds for nine of the 36 throws. Options are each program's own, so
+// nothing they switch may draw from the game's source.
 // The bank settlement and the walk take no draws. The two small dice that the
 // window places inside the cup (their order and a few pixels of jitter) are
 // drawn by the window from its own random source: they do not touch the game.

@@ -23,6 +23,8 @@
 #include "menu/game_type_dialog.h"
 #include "menu/main_menu.h"
 #include "menu/players_dialog.h"
+#include "network/network_game.h"
+#include "network/network_window.h"
 #include "records/hall_of_fame.h"
 #include "records/report_window.h"
 #include "state/company_file.h"
@@ -85,6 +87,7 @@ Program::Program(Config config) : config_(std::move(config)) {
 Program::~Program() {
     watch_.reset();
     journal_.reset();  // puts the engine's table back before the windows go
+    network_.reset();  // after the journal: its session stood on the network game's table
     engine_->log.on_change = nullptr;
     menu_.reset();
     turns_.reset();
@@ -152,6 +155,12 @@ void Program::End_program() {
 
 bool Program::Menu_new_game() {
     services_->Sound(106);
+    if (!Run_setup_dialogs()) return false;
+    Show_board(false);
+    return true;
+}
+
+bool Program::Run_setup_dialogs() {
     // The menu shown again after a game starts from a fresh city, as its loading does.
     if (!fresh_) Prepare_new_game();
     {
@@ -167,11 +176,23 @@ bool Program::Menu_new_game() {
         type.Place();
         if (type.exec() != QDialog::Accepted) return false;
     }
-    Show_board(false);
     return true;
 }
 
+void Program::Network_game() {
+    services_->Sound(106);
+    // A window whose game is over (or never began) makes room for a new one.
+    if (network_ && (!network_->game() || network_->game()->ended()) && !(engine_->session && engine_->session->busy()))
+        network_.reset();
+    if (!network_) network_ = std::make_unique<NetworkWindow>(*this);
+    network_->show();
+    network_->raise();
+    network_->activateWindow();
+}
+
 void Program::Show_board(bool opened) {
+    // Another game than the network game's own: the window's table serves it.
+    if (network_ && network_->game() && !network_->game()->showing()) network_->game()->Release_table();
     const Game& g = engine_->game;
     const bool first_show = !board_->isVisible();
     if (first_show) board_->Size_to_screen();

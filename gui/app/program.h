@@ -36,6 +36,7 @@ class GameJournal;
 class ReplayWatch;
 class TurnFlow;
 class Help;
+class NetworkWindow;
 
 // How a program run starts (tests change it).
 struct ProgramConfig {
@@ -55,6 +56,11 @@ struct ProgramConfig {
     // The folder of the journals of untitled and contest games; empty: the
     // player's data folder (GameJournal).
     QString journal_folder;
+    // Where network games are announced and heard on the local network
+    // (tests: 127.0.0.1 and a port of their own); empty and 0: the
+    // broadcast address and the usual port.
+    QString lan_target;
+    quint16 lan_port = 0;
 };
 
 class Program : public QObject {
@@ -101,6 +107,13 @@ public:
     // contest game), the board brought up and shown. False when a dialog was
     // closed without OK (the menu stays).
     bool Menu_new_game();
+    // The players dialog and the game-type dialog of a new game (not for a
+    // contest game, which has none); false when one was closed without OK.
+    bool Run_setup_dialogs();
+    // The main menu's "Network game...": hosting or joining a game played
+    // from several computers.
+    void Network_game();
+    NetworkWindow* network_window() const { return network_.get(); }
     // The menu's open game: the open dialog; the menu closes when a game was opened.
     void Menu_open_game();
     // frmSpelplan_Newgame and the board's Open command.
@@ -154,6 +167,7 @@ private:
     std::unique_ptr<TurnFlow> turns_;
     std::unique_ptr<MainMenu> menu_;
     std::unique_ptr<Help> help_;
+    std::unique_ptr<NetworkWindow> network_;
     bool ended_ = false;
     // The state holds a fresh city (reset, company file, warm-up) no game has used yet.
     bool fresh_ = false;

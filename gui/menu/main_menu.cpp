@@ -71,13 +71,14 @@ void Paint_city(QPainter& p, const QRectF& r) {
 MainMenu::MainMenu(Program& program) : QWidget(nullptr), program_(program) {
     setWindowTitle(QStringLiteral("Vellmark II"));
     setFixedSize(Width, Height);
-    static const char* captions[6] = {"New game", "Open game", "Hall of Fame", "Help", "Credits", "Leave"};
-    static const art::Icon icons[6] = {art::Icon::NewGame, art::Icon::OpenGame, art::Icon::HallOfFame,
-                                       art::Icon::Help,    art::Icon::Credits,  art::Icon::Leave};
-    for (int i = 0; i < 6; ++i) {
+    static const char* captions[7] = {"New game", "Open game", "Hall of Fame", "Help", "Credits", "Leave", "Network game..."};
+    static const art::Icon icons[7] = {art::Icon::NewGame, art::Icon::OpenGame, art::Icon::HallOfFame, art::Icon::Help,
+                                       art::Icon::Credits, art::Icon::Leave,    art::Icon::NewGame};
+    static const int rows[7] = {0, 1, 3, 4, 5, 6, 2};  // the network game below open game
+    for (int i = 0; i < 7; ++i) {
         auto* b = new PictureButton(QString::fromLatin1(captions[i]), icons[i], this);
         b->set_font_px(17);
-        b->setGeometry(150, 208 + i * 58, 260, 48);
+        b->setGeometry(150, 196 + rows[i] * 54, 260, 46);
         QObject::connect(b, &QAbstractButton::clicked, this, [this, i] { Press(i); });
         buttons_[static_cast<std::size_t>(i)] = b;
     }
@@ -105,6 +106,9 @@ void MainMenu::Press(int index) {
         break;
     case 5:
         program_.End_program();
+        break;
+    case 6:
+        program_.Network_game();
         break;
     default:
         break;

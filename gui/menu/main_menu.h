@@ -1,6 +1,6 @@
-// The main menu (`frmMeny`): six picture buttons over a view of the city —
+// The main menu (`frmMeny`): picture buttons over a view of the city —
 // 0 new game, 1 open game, 2 the Hall of Fame list, 3 help, 4 credits,
-// 5 leave the program.
+// 5 leave the program, and 6 a network game (shown below open game).
 #pragma once
 
 #include <QWidget>
@@ -26,7 +26,7 @@ protected:
 private:
     void Press(int index);
     Program& program_;
-    std::array<PictureButton*, 6> buttons_{};
+    std::array<PictureButton*, 7> buttons_{};
     QPixmap skyline_;
 };
 

@@ -251,8 +251,10 @@ int Run_host(int argc, char** argv) {
             journal.replace_extension(".vmr");
             Write_file_safely(journal, session.journal_text());
         }
-        std::printf("vellmark-sim host: the game has ended after %lld turns; %llu bytes sent to the players\n",
-                    static_cast<long long>(session.at().turn), static_cast<unsigned long long>(host.bytes_sent()));
+        std::printf("vellmark-sim host: the game has ended after %lld turns; %llu bytes sent to the players in %llu messages, "
+                    "%llu of them in the games sent whole\n",
+                    static_cast<long long>(session.at().turn), static_cast<unsigned long long>(host.bytes_sent()),
+                    static_cast<unsigned long long>(host.frames_sent()), static_cast<unsigned long long>(host.sync_bytes()));
         std::fflush(stdout);
         host.Shut_down("The game has ended.");
         // The goodbyes are written before the program ends.

@@ -2,6 +2,7 @@
 // window, by the steady player of net/person_table.h. Tests and benchmarks
 // use it as the joining programs of a whole game.
 #include <QCoreApplication>
+#include <chrono>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -37,10 +38,13 @@ constexpr const char* JoinUsage =
     "                        (default: the working folder)\n"
     "  --think-ms MS         the person presses the turn button after MS (default 0)\n"
     "  --trade-every N       buys 100 shares before every N-th own turn (default 0: never)\n"
-    "  --tamper-at-turn N    changes this program's game after turn N (tries the\n"
-    "                        host's repair of a game that parted from its own)\n"
+    "  --tamper-at-turn N    empties the seat's cash in this program's game alone\n"
+    "                        before its first turn from turn N on (tries the host's\n"
+    "                        repair of a game that parted from its own)\n"
     "  --drop-at-turn N      leaves without a word when asked an answer at turn N\n"
     "                        or later (tries the host's handling of a dropped player)\n"
+    "  --timing              print when this program sent and took each turn\n"
+    "                        input (steady clock, ns) and how long a resync took\n"
     "  --quiet               no log lines on stderr\n"
     "\n"
     "exit status: 0 the game was played to its end, 1 refused or the connection\n"
@@ -55,6 +59,7 @@ struct JoinOptions {
     std::int64_t tamper_at = -1;
     std::int64_t drop_at = -1;
     bool quiet = false;
+    bool timing = false;
     bool help = false;
 };
 
@@ -73,6 +78,7 @@ std::string Parse(const std::vector<std::string>& args, JoinOptions& o) {
         std::int64_t n = 0;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--quiet") o.quiet = true;
+        else if (a == "--timing") o.timing = true;
         else if (a == "--address") o.address = value();
         else if (a == "--port") {
             if (!number(1, 65535, n)) return "--port needs 1..65535";
@@ -102,6 +108,10 @@ std::string Parse(const std::vector<std::string>& args, JoinOptions& o) {
 int Fail(const std::string& message, int status) {
     std::fprintf(stderr, "vellmark-sim join: %s\n", message.c_str());
     return status;
+}
+
+long long Now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -138,7 +148,7 @@ int Run_join(int argc, char** argv) {
     config.name = o.name;
     config.password = *password;
     config.report_dir = o.report_dir;
-    net::Peer peer(e, person, config);
+    net::Peer peer(e, random, person, config);
     e.table = &peer.table();
     auto log = [&](const std::string& line) {
         if (!o.quiet) std::fprintf(stderr, "%s: %s\n", o.name.c_str(), line.c_str());
@@ -164,13 +174,22 @@ int Run_join(int argc, char** argv) {
         QCoreApplication::quit();
     };
     peer.on_joined = [&] { peer.Ready(true); };
+    long long parted_ns = 0;
     peer.on_start = [&]() -> Session* {
         session = std::make_unique<Session>(e, random);
+        if (o.timing)
+            session->taken = [&](SyncPoint at, const Input& in) {
+                if (in.kind == InputKind::Turn)
+                    std::printf("timing took-turn %d %lld %lld\n", in.seat, static_cast<long long>(at.turn), Now_ns());
+            };
         return session.get();
     };
+    peer.on_desync = [&](const std::filesystem::path&) { parted_ns = Now_ns(); };
     peer.on_synced = [&](net::SyncReason reason) {
         log(reason == net::SyncReason::Start ? "the game begins" : "took over the host's game at turn " +
                                                                       std::to_string(session->at().turn));
+        if (o.timing && reason == net::SyncReason::Resync && parted_ns > 0)
+            std::printf("timing resync %.3f ms\n", (Now_ns() - parted_ns) / 1e6);
         pressed = {-1, -1};
     };
     // The person at the board: a deal now and then, then the turn button.
@@ -178,11 +197,6 @@ int Run_join(int argc, char** argv) {
         if (!session || session->busy() || peer.ended() || peer.host_gone()) return;
         const Game& g = e.game;
         const int seat = peer.seat();
-        if (o.tamper_at >= 0 && !tampered && session->at().turn >= o.tamper_at) {
-            tampered = true;
-            e.game.Cash[seat] += Money::whole(1000);
-            log("tampered with this program's game at turn " + std::to_string(session->at().turn));
-        }
         if (g.CurrentPlayer != seat || g.PlayerKind[seat] != Person || !g.AwaitingTurn || g.TurnRunning || g.QuitRequested)
             return;
         if (pressed == session->at()) return;
@@ -195,6 +209,14 @@ int Run_join(int argc, char** argv) {
                 traded_turn = turn;
                 Apply_input(e, Input{seat, InputKind::Stock_trade, {static_cast<std::int64_t>(1 + turn % Companies), 1, 100}, {}});
                 return;
+            }
+            if (o.timing) std::printf("timing sent-turn %d %lld %lld\n", seat, static_cast<long long>(turn), Now_ns());
+            // The seat's cash gone in this program's game alone, just before
+            // its turn: the host may then ask what this game does not.
+            if (o.tamper_at >= 0 && !tampered && turn >= o.tamper_at) {
+                tampered = true;
+                e.game.Cash[seat] = Money();
+                log("tampered with this program's game at turn " + std::to_string(turn));
             }
             Apply_input(e, Input{seat, InputKind::Turn, {}, {}});
         });

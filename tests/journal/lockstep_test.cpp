@@ -51,7 +51,9 @@ TEST_F(Lockstep, ASecondSessionTakingTheFirstsInputsAtTheirPointsPlaysTheSameGam
     SeededRandom host_random(21), peer_random(0);
     PersonTable host_table, peer_table;
     Engine host(host_random, host_table), peer(peer_random, peer_table);
-    host.options.SoundOn = peer.options.SoundOn = false;
+    // Each program has options of its own: sound here, none there.
+    host.options.SoundOn = true;
+    peer.options.SoundOn = false;
     Set_up(host);
     Session h(host, host_random);
     h.Start_journal(21);

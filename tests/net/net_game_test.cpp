@@ -173,26 +173,84 @@ TEST_F(NetGame, APlayerWhoDropsMidTurnGetsTheSeatBackOnReturning) {
     Expect_same_game({QStringLiteral("Ann"), QStringLiteral("Cy")});
 }
 
-TEST_F(NetGame, AGameThatPartsFromTheHostsIsReportedAndHealed) {
+// Cy's game alone loses the seat's cash just before one of its turns.
+struct Parting {
+    const char* turn;   // --tamper-at-turn
+    const char* found;  // how Cy's program finds out
+};
+
+class NetGameParting : public NetGame, public ::testing::WithParamInterface<Parting> {};
+
+TEST_P(NetGameParting, AGameThatPartsFromTheHostsIsReportedAndHealed) {
+    const Parting& p = GetParam();
     auto host = Start_host();
     auto ann = Join(QStringLiteral("Ann"), Save(QStringLiteral("Ann")));
-    auto cy = Join(QStringLiteral("Cy"), Save(QStringLiteral("Cy")) << QStringLiteral("--tamper-at-turn") << QStringLiteral("10"));
+    auto cy = Join(QStringLiteral("Cy"), Save(QStringLiteral("Cy")) << QStringLiteral("--tamper-at-turn") << QString::fromLatin1(p.turn));
     ASSERT_TRUE(cy->Wait_for(QStringLiteral("tampered"))) << cy->output().toStdString();
     ASSERT_TRUE(cy->Wait_for(QStringLiteral("in step with the host"))) << cy->output().toStdString();
     ASSERT_TRUE(host->Wait_finished()) << host->output().toStdString();
     ASSERT_TRUE(ann->Wait_finished());
     ASSERT_TRUE(cy->Wait_finished());
-    // Found at the next turn's signature, not later.
+    // Found in the very turn that followed, not later.
     const QRegularExpressionMatch tampered = QRegularExpression(QStringLiteral("tampered with this program's game at turn (\\d+)")).match(cy->output());
-    const QRegularExpressionMatch parted = QRegularExpression(QStringLiteral("parted from the host´s at turn (\\d+)")).match(cy->output());
+    const QRegularExpressionMatch parted = QRegularExpression(QStringLiteral("parted from the host´s at turn (\\d+): ([^;]*)")).match(cy->output());
     ASSERT_TRUE(tampered.hasMatch() && parted.hasMatch()) << cy->output().toStdString();
     EXPECT_EQ(parted.captured(1).toInt(), tampered.captured(1).toInt() + 1);
+    EXPECT_TRUE(parted.captured(2).contains(QString::fromUtf8(p.found))) << parted.captured(2).toStdString();
     EXPECT_TRUE(host->Says(QStringLiteral("Cy´s game differs from the host´s")));
     // The report: Cy's game and journal as they stood.
     const QStringList report = QDir(Path(QStringLiteral("reports-Cy"))).entryList(QDir::Files);
     EXPECT_EQ(report.filter(QStringLiteral(".sav")).size(), 1) << report.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(report.filter(QStringLiteral(".vmr")).size(), 1);
     EXPECT_FALSE(ann->Says(QStringLiteral("parted"))) << "the others play on untouched";
+    Expect_same_game({QStringLiteral("Ann"), QStringLiteral("Cy")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heals, NetGameParting,
+    ::testing::Values(
+        // In the middle of Cy's turn: the host asks for a site Cy's game cannot pay.
+        Parting{"10", "which this game has not asked"},
+        // At the end of a turn: the signatures differ.
+        Parting{"14", "differs from the host"}));
+
+TEST_F(NetGame, WhenTheHostGoesEveryPlayerSavesTheGameAndItCanBeHostedAgain) {
+    auto host = Start_host();
+    auto ann = Join(QStringLiteral("Ann"), {QStringLiteral("--think-ms"), QStringLiteral("5000")});
+    auto cy = Join(QStringLiteral("Cy"));
+    ASSERT_TRUE(host->Wait_for(QStringLiteral("the game begins")));
+    Wait_until([] { return false; }, 500);  // some turns are played
+    host->process().kill();
+    ASSERT_TRUE(ann->Wait_finished()) << ann->output().toStdString();
+    ASSERT_TRUE(cy->Wait_finished()) << cy->output().toStdString();
+    EXPECT_EQ(ann->exit_code(), 4) << ann->output().toStdString();
+    EXPECT_EQ(cy->exit_code(), 4) << cy->output().toStdString();
+    EXPECT_TRUE(ann->Says(QStringLiteral("hosts it again from that file"))) << ann->output().toStdString();
+    const QString saved = Path(QStringLiteral("reports-Ann/Ann-network-game.sav"));
+    const QByteArray game = Read_file(saved);
+    ASSERT_FALSE(game.isEmpty());
+    EXPECT_EQ(Read_file(Path(QStringLiteral("reports-Cy/Cy-network-game.sav"))), game) << "both players kept the same game";
+    {
+        Program replay({QStringLiteral("replay"), Path(QStringLiteral("reports-Ann/Ann-network-game.vmr")), QStringLiteral("--save"),
+                        Path(QStringLiteral("ann-replayed.sav"))});
+        ASSERT_TRUE(replay.Wait_finished());
+        EXPECT_EQ(replay.exit_code(), 0) << replay.output().toStdString();
+        EXPECT_EQ(Read_file(Path(QStringLiteral("ann-replayed.sav"))), game);
+    }
+    // Ann hosts it again from her file; the same players play it to its end.
+    auto again = std::make_unique<Program>(QStringList{QStringLiteral("host"), QStringLiteral("--port"), QStringLiteral("0"),
+                                                       QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--load"),
+                                                       saved, QStringLiteral("--save"), Path(QStringLiteral("host.sav"))});
+    ASSERT_TRUE(again->Wait_for(QStringLiteral("port "), 20000)) << again->output().toStdString();
+    port_ = QRegularExpression(QStringLiteral("port (\\d+)")).match(again->output()).captured(1);
+    auto ann2 = Join(QStringLiteral("Ann"), Save(QStringLiteral("Ann")));
+    auto cy2 = Join(QStringLiteral("Cy"), Save(QStringLiteral("Cy")));
+    ASSERT_TRUE(again->Wait_finished()) << again->output().toStdString();
+    ASSERT_TRUE(ann2->Wait_finished());
+    ASSERT_TRUE(cy2->Wait_finished());
+    EXPECT_EQ(again->exit_code(), 0) << again->output().toStdString();
+    // The journal goes on from the one the game was saved with: the whole game replays.
+    EXPECT_TRUE(Read_file(Path(QStringLiteral("host.vmr"))).startsWith(Read_file(Path(QStringLiteral("reports-Ann/Ann-network-game.vmr"))).left(2000)));
     Expect_same_game({QStringLiteral("Ann"), QStringLiteral("Cy")});
 }
 

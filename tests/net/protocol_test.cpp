@@ -77,6 +77,11 @@ std::vector<Message> Every_kind_of_message() {
     Message bye = Make(Type::Bye);
     bye.text = "The game has ended.";
     all.push_back(bye);
+    Message question = Make(Type::Question);
+    question.at = {7, 2};
+    question.seat = 3;
+    question.asked = InputKind::Court_plea;
+    all.push_back(question);
     return all;
 }
 

@@ -2,6 +2,8 @@
 // token's walk square by square.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "turn/board.h"
 #include "turn/dice.h"
 #include "turn_fixture.h"
@@ -90,12 +92,11 @@ TEST_F(DiceTest, EachStepSoundsAndTheArrivalSoundsDifferently) {
     engine.options.SoundOn = true;
     engine.options.MoveSpeed = 1;
     g.PlayerSquare[1] = 3;
-    random.push(0.99f);  // cup sound 113
     Push_dice(1, 2);
 
     Throw_dice(engine);
 
-    EXPECT_EQ(table.sounds, (std::vector<int>{113}));
+    EXPECT_EQ(table.sounds, (std::vector<int>{111}));  // the cup sound of throw 1 and 2
     ASSERT_EQ(table.token_moves.size(), 3u);
     EXPECT_EQ(Squares_walked(), (std::vector<int>{4, 5, 6}));
     for (const TokenMove& m : table.token_moves) EXPECT_EQ(m.wait_ms, 500);
@@ -110,6 +111,22 @@ TEST_F(DiceTest, EachStepSoundsAndTheArrivalSoundsDifferently) {
     EXPECT_EQ(table.dice_cups[0].die2, 2);
     EXPECT_TRUE(table.dice_cups[0].animated);
     EXPECT_TRUE(g.DiceRolled);
+}
+
+TEST_F(DiceTest, EachCupSoundComesWithNineOfTheThirtySixThrows) {
+    engine.options.SoundOn = true;
+    engine.options.TokenSound = false;
+    std::map<int, int> heard;
+    for (int d1 = 1; d1 <= 6; ++d1)
+        for (int d2 = 1; d2 <= 6; ++d2) {
+            g.PlayerSquare[1] = 1;
+            table.sounds.clear();
+            Push_dice(d1, d2);
+            Throw_dice(engine);
+            ASSERT_EQ(table.sounds.size(), 1u);
+            ++heard[table.sounds[0]];
+        }
+    EXPECT_EQ(heard, (std::map<int, int>{{110, 9}, {111, 9}, {112, 9}, {113, 9}}));
 }
 
 TEST_F(DiceTest, TheCupSoundNeedsSoundAnimationAndNoQuit) {
@@ -129,11 +146,10 @@ TEST_F(DiceTest, TheCupSoundNeedsSoundAnimationAndNoQuit) {
         g.QuitRequested = c.quit;
         g.PlayerSquare[1] = 1;
         table.sounds.clear();
-        if (c.cup_sound) random.push(0.0f);  // sound 110
-        Push_dice(3, 3);
+        Push_dice(3, 3);  // no draw for the sound: the same draws whatever the options
         Throw_dice(engine);
         EXPECT_EQ(random.remaining(), 0u);
-        EXPECT_EQ(table.sounds, c.cup_sound ? std::vector<int>{110} : std::vector<int>{})
+        EXPECT_EQ(table.sounds, c.cup_sound ? std::vector<int>{112} : std::vector<int>{})
             << "sound " << c.sound << " animation " << c.animation << " quit " << c.quit;
         EXPECT_EQ(table.dice_cups.back().animated, c.animation && !c.quit);
     }

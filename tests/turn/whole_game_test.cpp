@@ -110,7 +110,7 @@ TEST_F(WholeGame, ComputerGamesKeepTheirInvariantsAndVisitEverySquare) {
         {1, 2, "20000000", 1}, {2, 3, "20000000", 2}, {3, 4, "20000000", 1},
         {4, 4, "1000000", 1},  {5, 3, "2000000", 2},  {6, 2, "5000000", 1},
         // Deep in debt: the loan interest outgrows the salary and the last seat goes bankrupt.
-        {7, 3, "100000000", 1, 98'000'000}, {8, 2, "100000000", 1, 98'000'000},
+        {9, 3, "100000000", 1, 98'000'000}, {10, 2, "100000000", 1, 98'000'000},
     };
     QuickTable table;
     for (const GameSetup& setup : setups) {

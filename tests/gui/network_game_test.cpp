@@ -1,0 +1,207 @@
+// A network game in the window program: the main menu's "Network game...",
+// its Join page and lobby driven by clicks and keys, and the game played on
+// the board in step with a host without a window (`vellmark-sim host`, one
+// computer seat) over loopback. The person is played by this test through
+// the board's turn key and the squares' dialogs; the other seat's dialogs
+// close themselves. At the end the window program's journal, played again by
+// `vellmark-sim replay`, ends in the host's saved game, byte for byte.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "app/turn_flow.h"
+#include "board/board_window.h"
+#include "gui_fixture.h"
+#include "market/insider_window.h"
+#include "menu/main_menu.h"
+#include "network/network_game.h"
+#include "network/network_window.h"
+#include "records/hall_of_fame_window.h"
+#include "records/message_window.h"
+#include "records/report_window.h"
+#include "records/winner_window.h"
+#include "squares/car_race_dialog.h"
+#include "squares/court_dialog.h"
+#include "squares/dice21_dialog.h"
+#include "squares/lucky_penny_dialog.h"
+#include "squares/salary_dialog.h"
+#include "squares/site_offer_dialog.h"
+#include "ui/picture_button.h"
+
+using namespace vm;
+using namespace vm::gui;
+using namespace vm::gui::testing;
+
+namespace {
+
+bool Usable(QAbstractButton* b) { return b && b->isVisible() && b->isEnabled(); }
+
+// The person's part in whatever modal window is open, through its buttons.
+void Answer(QWidget* w) {
+    if (auto* d = dynamic_cast<WinnerWindow*>(w)) {
+        if (auto* end = Button_captioned(d, QStringLiteral("End game"))) Click(end);
+        return;
+    }
+    if (auto* d = dynamic_cast<CarRaceDialog*>(w)) {
+        if (d->stage() == CarRaceDialog::Stage::Betting && Usable(d->start_button())) Click(d->start_button());
+        else if (Usable(d->close_button())) Click(d->close_button());
+        return;
+    }
+    if (auto* d = dynamic_cast<SiteOfferDialog*>(w)) {
+        if (Usable(d->yes_button())) Click(d->yes_button());
+        else if (Usable(d->ok_button())) Click(d->ok_button());
+        return;
+    }
+    if (auto* d = dynamic_cast<CourtDialog*>(w)) {
+        if (Usable(d->confess_button())) Click(d->confess_button());
+        else if (Usable(d->ok_button())) Click(d->ok_button());
+        return;
+    }
+    if (auto* d = dynamic_cast<SalaryDialog*>(w)) {
+        if (!d->negotiated() && Usable(d->negotiate_button())) Click(d->negotiate_button());
+        else if (Usable(d->ok_button())) Click(d->ok_button());
+        return;
+    }
+    if (auto* d = dynamic_cast<LuckyPennyDialog*>(w)) {
+        if (!d->picked()) QTest::mouseClick(d->coin(2), Qt::LeftButton, {}, d->coin(2)->rect().center());
+        else if (Usable(d->ok_button())) Click(d->ok_button());
+        return;
+    }
+    if (auto* d = dynamic_cast<Dice21Dialog*>(w)) {
+        if (d->view().total < 15 && Usable(d->throw_button())) Click(d->throw_button());
+        else if (Usable(d->stop_button())) Click(d->stop_button());
+        return;
+    }
+    if (auto* ok = Button_captioned(w, QStringLiteral("OK"))) Click(ok);
+}
+
+QByteArray Read_file(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Replaces a line edit's or spin box's text by typing, as a person does.
+void Type_into(QWidget* field, const QString& text) {
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, field->height() / 2));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+class NetworkGameTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+private Q_SLOTS:
+    void a_person_joins_from_the_window_and_plays_to_the_hosts_end() {
+        QVERIFY(dir_.isValid());
+        // The host: Alice's seat remote, Bo a computer, first to $100,000,000.
+        QProcess host;
+        host.setProcessChannelMode(QProcess::MergedChannels);
+        host.start(QStringLiteral(VELLMARK_SIM),
+                   {QStringLiteral("host"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--address"),
+                    QStringLiteral("127.0.0.1"), QStringLiteral("--seats"), QStringLiteral("Alice:remote,Bo:computer"),
+                    QStringLiteral("--type"), QStringLiteral("2"), QStringLiteral("--target"), QStringLiteral("100000000"),
+                    QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--save"), dir_.filePath(QStringLiteral("host.sav"))});
+        QByteArray host_output;
+        QObject::connect(&host, &QProcess::readyRead, [&] { host_output += host.readAll(); });
+        QTRY_VERIFY_WITH_TIMEOUT(host_output.contains("port "), 20000);
+        const QString port = QRegularExpression(QStringLiteral("port (\\d+)")).match(QString::fromUtf8(host_output)).captured(1);
+
+        Program::Config config;
+        config.settings_file = dir_.filePath(QStringLiteral("settings.ini"));
+        config.sound_device = false;
+        config.start_messages = false;
+        config.data_dir = QStringLiteral(VELLMARK_SOURCE_DIR "/data");
+        config.screen = QSize(1280, 1024);
+        config.journal_folder = dir_.filePath(QStringLiteral("journals"));
+        config.lan_target = QStringLiteral("127.0.0.1");
+        config.lan_port = 0;
+        Program program(config);
+        program.Start();
+
+        // Main menu → Network game... → the Join page.
+        Click(program.menu()->button(6));
+        NetworkWindow* w = program.network_window();
+        QVERIFY(w);
+        QTRY_VERIFY(w->isVisible());
+        QTest::mouseClick(w->tabs()->tabBar(), Qt::LeftButton, {}, w->tabs()->tabBar()->tabRect(1).center());
+        QCOMPARE(w->tabs()->currentIndex(), 1);
+        Type_into(w->address(), QStringLiteral("127.0.0.1"));
+        Type_into(w->join_port(), port);
+        Type_into(w->name(), QStringLiteral("Alice"));
+        Click(w->join_button());
+
+        // The lobby: the seats as the host has them; ready, and the game begins on the board.
+        QTRY_VERIFY_WITH_TIMEOUT(w->ready()->isEnabled(), 20000);
+        QCOMPARE(w->seats()->rowCount(), 2);
+        QCOMPARE(w->seats()->item(1, 2)->text(), QStringLiteral("computer player"));
+        QTest::mouseClick(w->ready(), Qt::LeftButton, {}, QPoint(8, w->ready()->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(program.board() && program.board()->isVisible(), 20000);
+        QCOMPARE(w->game()->seat(), 1);
+
+        // The chat line reaches the host and comes back to every player.
+        Type_into(w->chat_line(), QStringLiteral("good luck, Bo"));
+        Click(w->send_button());
+        QTRY_VERIFY_WITH_TIMEOUT(w->log()->toPlainText().contains(QStringLiteral("Alice: good luck, Bo")), 20000);
+
+        // Alice plays her turns by the board's turn key; her dialogs are answered
+        // by clicks, Bo's close themselves, until the host has ended the game.
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m->isVisible()) Answer(m);
+        });
+        answerer.start(4);
+        const Game& g = program.engine().game;
+        BoardWindow* board = program.board();
+        int presses = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (host.state() != QProcess::NotRunning && clock.elapsed() < 240000) {
+            const bool mine = !QApplication::activeModalWidget() && board->isVisible() && g.AwaitingTurn && !g.TurnRunning &&
+                              g.CurrentPlayer == 1 && g.PlayerKind[1] == Person && board->board_enabled();
+            if (mine) {
+                QTest::keyClick(board, Qt::Key_Space);
+                ++presses;
+            }
+            QTest::qWait(mine ? 30 : 5);
+        }
+        answerer.stop();
+        QCOMPARE(host.state(), QProcess::NotRunning);
+        QCOMPARE(host.exitCode(), 0);
+        QVERIFY(presses > 5);
+        QTRY_VERIFY_WITH_TIMEOUT(program.menu()->isVisible(), 20000);
+
+        // The window program's journal plays again to the host's final game.
+        const QStringList journals = QDir(config.journal_folder).entryList({QStringLiteral("game-*.vmr")}, QDir::Files);
+        QCOMPARE(journals.size(), 1);
+        QProcess replay;
+        replay.start(QStringLiteral(VELLMARK_SIM), {QStringLiteral("replay"), QDir(config.journal_folder).filePath(journals.front()),
+                                                    QStringLiteral("--save"), dir_.filePath(QStringLiteral("replayed.sav"))});
+        QVERIFY(replay.waitForFinished(120000));
+        QCOMPARE(replay.exitCode(), 0);
+        const QByteArray saved = Read_file(dir_.filePath(QStringLiteral("host.sav")));
+        QVERIFY(!saved.isEmpty());
+        QVERIFY(Read_file(dir_.filePath(QStringLiteral("replayed.sav"))) == saved);
+    }
+};
+
+QTEST_MAIN(NetworkGameTest)
+#include "network_game_test.moc"
