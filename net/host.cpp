@@ -17,28 +17,6 @@ constexpr int TickMs = 50;
 constexpr int GreetingMs = 10000;
 constexpr std::size_t MaxClients = 16;
 
-bool Is_person_door_input(InputKind k) {
-    switch (k) {
-        case InputKind::Turn:
-        case InputKind::Stock_trade:
-        case InputKind::Buy_bonds:
-        case InputKind::Sell_bonds:
-        case InputKind::Borrow:
-        case InputKind::Amortize:
-        case InputKind::Buy_infrastructure:
-        case InputKind::Buy_building:
-        case InputKind::Sell_building:
-        case InputKind::Buy_main_building:
-        case InputKind::Sell_main_building:
-        case InputKind::Take_over:
-        case InputKind::Sell_company:
-        case InputKind::Rename_company: return true;
-        default: return false;
-    }
-}
-
-bool Is_desk_deal(InputKind k) { return k != InputKind::Turn && Is_person_door_input(k); }
-
 bool Is_person_answer(InputKind k) { return Input_kind_info(k).answer && k != InputKind::Winner; }
 
 }  // namespace

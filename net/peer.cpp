@@ -18,28 +18,6 @@ namespace vm::net {
 
 namespace {
 
-bool Is_person_door_input(InputKind k) {
-    switch (k) {
-        case InputKind::Turn:
-        case InputKind::Stock_trade:
-        case InputKind::Buy_bonds:
-        case InputKind::Sell_bonds:
-        case InputKind::Borrow:
-        case InputKind::Amortize:
-        case InputKind::Buy_infrastructure:
-        case InputKind::Buy_building:
-        case InputKind::Sell_building:
-        case InputKind::Buy_main_building:
-        case InputKind::Sell_main_building:
-        case InputKind::Take_over:
-        case InputKind::Sell_company:
-        case InputKind::Rename_company: return true;
-        default: return false;
-    }
-}
-
-bool Is_desk_deal(InputKind k) { return k != InputKind::Turn && Is_person_door_input(k); }
-
 std::string Safe_file_name(const std::string& name) {
     std::string out;
     for (unsigned char c : name) out += (std::isalnum(c) || c == '-' || c == '_') ? static_cast<char>(c) : '_';

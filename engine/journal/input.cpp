@@ -160,4 +160,25 @@ std::string Describe(const Input& in) {
     return s;
 }
 
+bool Is_desk_deal(InputKind k) {
+    switch (k) {
+        case InputKind::Stock_trade:
+        case InputKind::Buy_bonds:
+        case InputKind::Sell_bonds:
+        case InputKind::Borrow:
+        case InputKind::Amortize:
+        case InputKind::Buy_infrastructure:
+        case InputKind::Buy_building:
+        case InputKind::Sell_building:
+        case InputKind::Buy_main_building:
+        case InputKind::Sell_main_building:
+        case InputKind::Take_over:
+        case InputKind::Sell_company:
+        case InputKind::Rename_company: return true;
+        default: return false;
+    }
+}
+
+bool Is_person_door_input(InputKind k) { return k == InputKind::Turn || Is_desk_deal(k); }
+
 }  // namespace vm

@@ -98,4 +98,10 @@ std::string Input_value_error(const Input& in);
 // "seat 2 site 1 \"Nordbank\"", for messages.
 std::string Describe(const Input& in);
 
+// A deal at one of the desks (shares, bonds, loans, buildings, takeovers,
+// sales, new names).
+bool Is_desk_deal(InputKind k);
+// What a person's window sends through the door: the turn button or a desk deal.
+bool Is_person_door_input(InputKind k);
+
 }  // namespace vm

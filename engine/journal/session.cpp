@@ -17,25 +17,6 @@ namespace vm {
 
 namespace {
 
-bool Is_desk_deal(InputKind k) {
-    switch (k) {
-        case InputKind::Stock_trade:
-        case InputKind::Buy_bonds:
-        case InputKind::Sell_bonds:
-        case InputKind::Borrow:
-        case InputKind::Amortize:
-        case InputKind::Buy_infrastructure:
-        case InputKind::Buy_building:
-        case InputKind::Sell_building:
-        case InputKind::Buy_main_building:
-        case InputKind::Sell_main_building:
-        case InputKind::Take_over:
-        case InputKind::Sell_company:
-        case InputKind::Rename_company: return true;
-        default: return false;
-    }
-}
-
 // Inputs a window may send while another is being applied: held until it ends.
 bool Is_held_while_busy(InputKind k) {
     return k == InputKind::Clock || k == InputKind::Quit || k == InputKind::Typed_word;
