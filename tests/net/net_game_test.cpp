@@ -378,6 +378,21 @@ TEST_F(NetGame, TheHostRefusesAWrongPasswordABrokenMessageAndAnInputForAnotherSe
             EXPECT_FALSE(m.input == theft.input || m.input == clock.input) << Describe(m.input);
         }
     }
+    // The chat: every line goes round, but not more than five in ten seconds.
+    for (int i = 1; i <= 6; ++i) {
+        Message chat;
+        chat.type = Type::Chat;
+        chat.text = "line " + std::to_string(i);
+        cy.Send(chat);
+    }
+    ASSERT_TRUE(host->Wait_for(QStringLiteral("Not so fast: at most 5 chat lines in 10 seconds.")));
+    int lines = 0;
+    Wait_until([&] {
+        lines = 0;
+        for (const Message& m : cy.got) lines += m.type == Type::Chat && m.name == "Cy";
+        return lines >= 5;
+    }, 10000);
+    EXPECT_EQ(lines, 5);
     EXPECT_FALSE(host->Says(password));
 }
 
