@@ -246,8 +246,10 @@ public:
         return {a.numbers[0] != 0, a.text};
     }
 
+    // A computer seat's choice is the engine's: a button of its dialog
+    // pressed by a person changes nothing (it would be in no journal).
     void Hold_court(const CourtHearing& hearing, const std::function<CourtVerdict(CourtPlea)>& judge) override {
-        if (hearing.computer) return t_.Hold_court(hearing, judge);
+        if (hearing.computer) return t_.Hold_court(hearing, [&](CourtPlea) { return judge(hearing.plea); });
         if (!s_.replay_) {
             bool pleaded = false;
             auto plea = [&](CourtPlea p) {
@@ -272,7 +274,7 @@ public:
     }
 
     void Negotiate_salary(const SalaryTalks& talks, const std::function<SalaryOutcome(int)>& negotiate) override {
-        if (talks.computer) return t_.Negotiate_salary(talks, negotiate);
+        if (talks.computer) return t_.Negotiate_salary(talks, [&](int) { return negotiate(talks.odds); });
         if (!s_.replay_) {
             bool chosen = false;
             auto odds = [&](int o) {
@@ -297,7 +299,7 @@ public:
     }
 
     void Play_lucky_penny(const LuckyPenny& penny, const std::function<LuckyPennyResult(int)>& pick) override {
-        if (penny.computer) return t_.Play_lucky_penny(penny, pick);
+        if (penny.computer) return t_.Play_lucky_penny(penny, [&](int) { return pick(penny.coin); });
         if (!s_.replay_) {
             bool picked = false;
             auto coin = [&](int c) {

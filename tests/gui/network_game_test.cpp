@@ -1,11 +1,14 @@
-// A network game in the window program: the main menu's "Network game...",
-// its Join page and lobby driven by clicks and keys, and the game played on
-// the board in step with a host without a window (`vellmark-sim host`, one
-// computer seat) over loopback. The person is played by this test through
-// the board's turn key and the squares' dialogs; the other seat's dialogs
-// close themselves. At the end the window program's journal, played again by
-// `vellmark-sim replay`, ends in the host's saved game, byte for byte.
+// A network game in the window program, over loopback, driven by clicks and
+// keys: the main menu's "Network game...", its Join page or its Host page
+// with the usual setup dialogs, the lobby, and the game on the board in step
+// with a program without a window (`vellmark-sim host` or `join`). The
+// window's person is played by this test through the board's turn key and
+// the squares' dialogs; the other seats' dialogs close themselves. At the end
+// the window program's journal, played again by `vellmark-sim replay`, ends
+// in the other program's saved game, byte for byte.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTcpServer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -25,7 +28,9 @@
 #include "board/board_window.h"
 #include "gui_fixture.h"
 #include "market/insider_window.h"
+#include "menu/game_type_dialog.h"
 #include "menu/main_menu.h"
+#include "menu/players_dialog.h"
 #include "network/network_game.h"
 #include "network/network_window.h"
 #include "records/hall_of_fame_window.h"
@@ -109,6 +114,88 @@ private:
     QTemporaryDir dir_;
 
 private Q_SLOTS:
+    void the_window_hosts_a_game_that_a_remote_person_plays_to_its_end() {
+        QVERIFY(dir_.isValid());
+        Program::Config config;
+        config.settings_file = dir_.filePath(QStringLiteral("host-settings.ini"));
+        config.sound_device = false;
+        config.start_messages = false;
+        config.data_dir = QStringLiteral(VELLMARK_SOURCE_DIR "/data");
+        config.screen = QSize(1280, 1024);
+        config.journal_folder = dir_.filePath(QStringLiteral("host-journals"));
+        config.lan_target = QStringLiteral("127.0.0.1");
+        Program program(config);
+        program.Start();
+        QTcpServer probe;  // a free port
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const QString port = QString::number(probe.serverPort());
+        probe.close();
+
+        Click(program.menu()->button(6));
+        NetworkWindow* w = program.network_window();
+        QVERIFY(w);
+        QTRY_VERIFY(w->isVisible());
+        QCOMPARE(w->tabs()->currentIndex(), 0);
+        Type_into(w->host_port(), port);
+        // The usual setup: Alice and two computers, first to $100,000,000.
+        bool set_up = false;
+        When_shown<PlayersDialog>([&set_up](PlayersDialog* d) {
+            QTest::keyClicks(d->name(0), QStringLiteral("Alice"));
+            When_shown<GameTypeDialog>([](GameTypeDialog* t) {
+                QTest::mouseClick(t->radio(2), Qt::LeftButton);
+                QTest::mouseClick(t->amount(), Qt::LeftButton);
+                QTest::keyClick(t->amount(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(t->amount(), QStringLiteral("100000000"));
+                QTest::mouseClick(t->ok(), Qt::LeftButton, {}, t->ok()->rect().center());
+            }, &set_up);
+            QTest::mouseClick(d->ok(), Qt::LeftButton, {}, d->ok()->rect().center());
+        });
+        Click(w->set_up_button());
+        QVERIFY(set_up);
+        // Alice plays from another computer.
+        QVERIFY(w->seat_choice(1)->isVisible());
+        QTest::keyClick(w->seat_choice(1), Qt::Key_Down);
+        QCOMPARE(w->seat_choice(1)->currentIndex(), 1);
+        Click(w->open_button());
+        QTRY_VERIFY(w->start_button()->isVisible());
+        QVERIFY(!w->start_button()->isEnabled());
+
+        QProcess alice;
+        alice.setProcessChannelMode(QProcess::MergedChannels);
+        alice.start(QStringLiteral(VELLMARK_SIM), {QStringLiteral("join"), QStringLiteral("--port"), port, QStringLiteral("--name"),
+                                                   QStringLiteral("Alice"), QStringLiteral("--save"), dir_.filePath(QStringLiteral("alice.sav")),
+                                                   QStringLiteral("--report-dir"), dir_.path()});
+        QTRY_VERIFY_WITH_TIMEOUT(w->start_button()->isEnabled(), 20000);
+        QCOMPARE(w->seats()->item(0, 2)->text(), QStringLiteral("Alice"));
+        Click(w->start_button());
+        QTRY_VERIFY_WITH_TIMEOUT(program.board() && program.board()->isVisible(), 20000);
+
+        // The computers play on the board's timers, Alice from her program; the
+        // host's windows (the winner's among them) are answered here.
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m->isVisible()) Answer(m);
+        });
+        answerer.start(4);
+        QTRY_VERIFY_WITH_TIMEOUT(alice.state() == QProcess::NotRunning, 240000);
+        answerer.stop();
+        QCOMPARE(alice.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(program.menu()->isVisible(), 20000);
+        QVERIFY(w->log()->toPlainText().contains(QStringLiteral("The game has ended.")));
+
+        const QStringList journals = QDir(config.journal_folder).entryList({QStringLiteral("game-*.vmr")}, QDir::Files);
+        QCOMPARE(journals.size(), 1);
+        QProcess replay;
+        replay.start(QStringLiteral(VELLMARK_SIM), {QStringLiteral("replay"), QDir(config.journal_folder).filePath(journals.front()),
+                                                    QStringLiteral("--save"), dir_.filePath(QStringLiteral("host-replayed.sav"))});
+        QVERIFY(replay.waitForFinished(120000));
+        QVERIFY2(replay.exitCode() == 0, replay.readAllStandardError().constData());
+        const QByteArray saved = Read_file(dir_.filePath(QStringLiteral("alice.sav")));
+        QVERIFY(!saved.isEmpty());
+        QVERIFY(Read_file(dir_.filePath(QStringLiteral("host-replayed.sav"))) == saved);
+    }
+
     void a_person_joins_from_the_window_and_plays_to_the_hosts_end() {
         QVERIFY(dir_.isValid());
         // The host: Alice's seat remote, Bo a computer, first to $100,000,000.

@@ -191,6 +191,44 @@ TEST_F(Lockstep, TheComputerTakesAPersonsSeatAndHandsItBackBetweenTurns) {
     EXPECT_EQ(replay.saved, Write_saved_game(e.game));
 }
 
+// A person who presses the buttons of a computer seat's dialog before the
+// computer does: the computer's choice stands, so the journal still replays.
+class MeddlingTable : public PersonTable {
+public:
+    int meddled = 0;
+    void Hold_court(const CourtHearing& h, const std::function<CourtVerdict(CourtPlea)>& judge) override {
+        if (!h.computer) return PersonTable::Hold_court(h, judge);
+        ++meddled;
+        judge(h.plea == CourtPlea::Bribe ? CourtPlea::Confess : CourtPlea::Bribe);
+    }
+    void Negotiate_salary(const SalaryTalks& t, const std::function<SalaryOutcome(int)>& negotiate) override {
+        if (!t.computer) return PersonTable::Negotiate_salary(t, negotiate);
+        ++meddled;
+        negotiate(t.odds >= 50 ? 10 : 90);
+    }
+    void Play_lucky_penny(const LuckyPenny& p, const std::function<LuckyPennyResult(int)>& pick) override {
+        if (!p.computer) return PersonTable::Play_lucky_penny(p, pick);
+        ++meddled;
+        pick(p.coin == 1 ? 2 : 1);
+    }
+};
+
+TEST_F(Lockstep, AButtonPressedInAComputersDialogLeavesItsChoiceToTheComputer) {
+    SeededRandom random(31);
+    MeddlingTable table;
+    Engine e(random, table);
+    e.options.SoundOn = false;
+    Set_up(e);
+    Session s(e, random);
+    s.Start_journal(31);
+    Play(e, s, 400);
+    s.Close_journal();
+    ASSERT_GT(table.meddled, 3);
+    const Replayed replay = Replay(s.journal_text());
+    EXPECT_FALSE(replay.error) << replay.error.message;
+    EXPECT_EQ(replay.saved, Write_saved_game(e.game));
+}
+
 TEST(JournalWriterAdopt, ATextEndingInAClockLineJoinsTheNextTickAsItsWriterWould) {
     JournalWriter first;
     first.Input({3, 1}, {0, InputKind::Clock, {2}, {}});

@@ -226,16 +226,19 @@ TEST_F(NetGame, WhenTheHostGoesEveryPlayerSavesTheGameAndItCanBeHostedAgain) {
     EXPECT_EQ(ann->exit_code(), 4) << ann->output().toStdString();
     EXPECT_EQ(cy->exit_code(), 4) << cy->output().toStdString();
     EXPECT_TRUE(ann->Says(QStringLiteral("hosts it again from that file"))) << ann->output().toStdString();
+    // Each kept the game as far as the host's order reached it (the last
+    // messages of a host that is killed may reach one player and not the
+    // other), and its journal replays to it.
     const QString saved = Path(QStringLiteral("reports-Ann/Ann-network-game.sav"));
-    const QByteArray game = Read_file(saved);
-    ASSERT_FALSE(game.isEmpty());
-    EXPECT_EQ(Read_file(Path(QStringLiteral("reports-Cy/Cy-network-game.sav"))), game) << "both players kept the same game";
-    {
-        Program replay({QStringLiteral("replay"), Path(QStringLiteral("reports-Ann/Ann-network-game.vmr")), QStringLiteral("--save"),
-                        Path(QStringLiteral("ann-replayed.sav"))});
+    for (const QString& name : {QStringLiteral("Ann"), QStringLiteral("Cy")}) {
+        const QString base = Path(QStringLiteral("reports-%1/%1-network-game").arg(name));
+        const QByteArray game = Read_file(base + QStringLiteral(".sav"));
+        ASSERT_FALSE(game.isEmpty()) << name.toStdString();
+        Program replay({QStringLiteral("replay"), base + QStringLiteral(".vmr"), QStringLiteral("--save"),
+                        Path(name + QStringLiteral("-kept-replayed.sav"))});
         ASSERT_TRUE(replay.Wait_finished());
         EXPECT_EQ(replay.exit_code(), 0) << replay.output().toStdString();
-        EXPECT_EQ(Read_file(Path(QStringLiteral("ann-replayed.sav"))), game);
+        EXPECT_EQ(Read_file(Path(name + QStringLiteral("-kept-replayed.sav"))), game) << name.toStdString();
     }
     // Ann hosts it again from her file; the same players play it to its end.
     auto again = std::make_unique<Program>(QStringList{QStringLiteral("host"), QStringLiteral("--port"), QStringLiteral("0"),
@@ -378,6 +381,21 @@ TEST_F(NetGame, TheHostRefusesAWrongPasswordABrokenMessageAndAnInputForAnotherSe
             EXPECT_FALSE(m.input == theft.input || m.input == clock.input) << Describe(m.input);
         }
     }
+    // The chat: every line goes round, but not more than five in ten seconds.
+    for (int i = 1; i <= 6; ++i) {
+        Message chat;
+        chat.type = Type::Chat;
+        chat.text = "line " + std::to_string(i);
+        cy.Send(chat);
+    }
+    ASSERT_TRUE(host->Wait_for(QStringLiteral("Not so fast: at most 5 chat lines in 10 seconds.")));
+    int lines = 0;
+    Wait_until([&] {
+        lines = 0;
+        for (const Message& m : cy.got) lines += m.type == Type::Chat && m.name == "Cy";
+        return lines >= 5;
+    }, 10000);
+    EXPECT_EQ(lines, 5);
     EXPECT_FALSE(host->Says(password));
 }
 
