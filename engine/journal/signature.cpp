@@ -1,6 +1,7 @@
 #include "journal/signature.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -33,6 +34,28 @@ inline std::uint64_t Read_rest(const unsigned char* p, std::size_t n) {
            static_cast<std::uint64_t>(p[n - 1]) << (8 * (n - 1));
 }
 
+// The keys of the first positions, computed once.
+constexpr std::size_t KeyTableSize = 256;
+struct KeyTable {
+    std::uint64_t key[KeyTableSize];
+    constexpr KeyTable() : key{} {
+        for (std::size_t i = 0; i < KeyTableSize; ++i) key[i] = Position_key(i);
+    }
+};
+constexpr KeyTable Keys{};
+inline std::uint64_t Key(std::size_t i) { return i < KeyTableSize ? Keys.key[i] : Position_key(i); }
+
+// A run of n bytes as a number: itself when 8 bytes or fewer, else its Hash64.
+inline std::uint64_t Value_of(const unsigned char* p, std::size_t n) {
+    if (n == 8) return Read64(p);
+    if (n == 4) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    return n < 8 ? Read_rest(p, n) : Hash64(p, n);
+}
+
 // Whether n bytes at a and b are the same: small tables compared in place,
 // larger ones by the library.
 inline bool Same_bytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
@@ -57,7 +80,7 @@ struct IsVector<std::vector<T>> : std::true_type {};
 template <class T>
 using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
 
-// A number or a table of numbers: hashed as its bytes.
+// A number or a table of numbers: taken as its bytes.
 template <class T>
 constexpr bool Is_bytes = std::is_trivially_copyable_v<T>;
 
@@ -67,16 +90,12 @@ struct IsTextTable : std::false_type {};
 template <std::size_t N>
 struct IsTextTable<std::array<std::string, N>> : std::true_type {};
 
-std::uint64_t Row_hash(const std::string& s) { return Hash64(s.data(), s.size()); }
+inline std::uint64_t Text_value(const std::string& s) { return Hash64(s.data(), s.size()); }
 
-std::uint64_t Row_hash(const NewsEvent& n, std::uint64_t rumour, std::uint64_t telegram) {
-    unsigned char row[24];
-    const std::int16_t numbers[4] = {n.Company, n.Percent, n.Odds, n.TurnsLeft};
-    std::memcpy(row, numbers, 8);
-    std::memcpy(row + 8, &rumour, 8);
-    std::memcpy(row + 16, &telegram, 8);
-    return Hash64(row, sizeof row);
-}
+// A news item's four numbers as one value.
+static_assert(offsetof(NewsEvent, Company) == 0 && offsetof(NewsEvent, Percent) == 2 &&
+              offsetof(NewsEvent, Odds) == 4 && offsetof(NewsEvent, TurnsLeft) == 6);
+inline std::uint64_t News_numbers(const NewsEvent& n) { return Read64(reinterpret_cast<const unsigned char*>(&n)); }
 
 }  // namespace
 
@@ -107,15 +126,10 @@ std::uint64_t Hash64(const void* data, std::size_t size) {
     return Fold(HashK1 ^ static_cast<std::uint64_t>(size), Fold(x ^ HashK1, y ^ a));
 }
 
-std::uint64_t Row_mix(std::size_t row, std::uint64_t hash) {
-    return Fold(hash ^ HashK2, (static_cast<std::uint64_t>(row) + 1) * HashK0 ^ HashK3);
-}
-
-// What the signature keeps of one item between updates.
+// What the signature keeps of one item between updates: for an item followed
+// by rows, each row's value (the pending news: three values an item).
 struct StateSignature::Item {
-    std::vector<std::uint64_t> row_hashes;   // an item followed by rows: each row's hash
-    std::vector<std::uint64_t> text_hashes;  // the pending news: each item's rumour and telegram hash
-    std::vector<std::array<std::int16_t, 4>> numbers;  // the pending news: each item's numbers, as they stood
+    std::vector<std::uint64_t> row_values;
 };
 
 StateSignature::StateSignature() : items_(StateItemCount) {}
@@ -126,6 +140,14 @@ void StateSignature::Reset(Game& g, const RunState& run) {
     g.Written = Game::WrittenMarks{};
 }
 
+inline void StateSignature::Set_digest(std::size_t item, std::uint64_t digest) {
+    const std::uint64_t before = digests_[item];
+    if (digest == before) return;
+    sum_ += Key(item) * (digest - before);
+    digests_[item] = digest;
+    changed_marks_[item / 64] |= std::uint64_t{1} << (item % 64);
+}
+
 void StateSignature::Hash_all(const Game& g, const RunState& run) {
     changed_.clear();
     blocks_.clear();
@@ -133,27 +155,25 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
     runs_.clear();
     loose_.clear();
     rows_.clear();
+    copies_.clear();
     const auto* base = reinterpret_cast<const unsigned char*>(&g);
     const auto* run_base = reinterpret_cast<const unsigned char*>(&run);
     int index = 0;
     Visit_state_items(g, run, [&](const ItemSpec& spec, const auto& field) {
         using T = Plain<decltype(field)>;
         const auto item = static_cast<std::uint32_t>(index++);
-        std::uint64_t& digest = digests_[item];
         Item& kept = items_[item];
         changed_.push_back(static_cast<int>(item));
         if constexpr (IsTextTable<T>::value) {
-            kept.row_hashes.resize(field.size());
-            digest = 0;
+            kept.row_values.resize(field.size());
+            std::uint64_t digest = 0;
             for (std::size_t r = 0; r < field.size(); ++r) {
-                kept.row_hashes[r] = Row_hash(field[r]);
-                digest += Row_mix(r, kept.row_hashes[r]);
+                kept.row_values[r] = Text_value(field[r]);
+                digest += Key(r) * kept.row_values[r];
             }
+            digests_[item] = digest;
         } else if constexpr (std::is_same_v<T, std::vector<NewsEvent>>) {
             news_item_ = item;
-            kept.numbers.clear();
-            kept.row_hashes.clear();
-            kept.text_hashes.clear();
             Follow_news(g, true, true);
         } else {
             bool whole = spec.rows == ItemRows::Whole;
@@ -161,13 +181,19 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
             const auto* bytes = reinterpret_cast<const unsigned char*>(&field);
             if constexpr (Is_bytes<T>) {
                 if (whole) {
-                    digest = Hash64(bytes, sizeof(T));
+                    digests_[item] = Value_of(bytes, sizeof(T));
                     const bool in_game = bytes >= base && bytes + sizeof(T) <= base + sizeof(Game);
-                    const Block b{static_cast<std::uint32_t>(in_game ? bytes - base : bytes - run_base),
-                                  static_cast<std::uint32_t>(sizeof(T)), item, 0};
-                    if (!in_game) loose_.push_back(b);
-                    else if (spec.every_turn) hot_.push_back(b);
-                    else blocks_.push_back(b);
+                    Block b{static_cast<std::uint32_t>(in_game ? bytes - base : bytes - run_base),
+                            static_cast<std::uint32_t>(sizeof(T)), item, 0};
+                    if (!in_game) {
+                        b.copy_at = static_cast<std::uint32_t>(copies_.size());
+                        copies_.insert(copies_.end(), bytes, bytes + sizeof(T));
+                        loose_.push_back(b);
+                    } else if (!spec.every_turn) {
+                        blocks_.push_back(b);
+                    } else {
+                        hot_.push_back(b);
+                    }
                     return;
                 }
             }
@@ -189,14 +215,19 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
             }
         }
     });
-    // The numbers in the game lie in a few stretches of its memory: each
-    // stretch is compared with its copy at once, and only a stretch that
-    // differs is looked at item by item.
+    // The other numbers in the game lie in a few stretches of its memory:
+    // each stretch is compared with its copy at once, and only a stretch that
+    // differs is looked at item by item. A stretch takes in a gap of up to
+    // 64 bytes between two items, but never a number that changes in most turns.
     std::sort(blocks_.begin(), blocks_.end(), [](const Block& a, const Block& b) { return a.offset < b.offset; });
-    copies_.clear();
+    auto hot_between = [&](std::uint32_t from, std::uint32_t to) {
+        return std::any_of(hot_.begin(), hot_.end(),
+                           [&](const Block& h) { return h.offset < to && h.offset + h.size > from; });
+    };
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
         const Block& b = blocks_[i];
-        if (runs_.empty() || b.offset > runs_.back().offset + runs_.back().size + 16)
+        const std::uint32_t run_end = runs_.empty() ? 0 : runs_.back().offset + runs_.back().size;
+        if (runs_.empty() || b.offset > run_end + 64 || hot_between(run_end, b.offset))
             runs_.push_back({b.offset, 0, static_cast<std::uint32_t>(copies_.size()), static_cast<std::uint32_t>(i), 0});
         Run& r = runs_.back();
         const std::uint32_t end = b.offset + b.size;
@@ -207,19 +238,16 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
         r.last_block = static_cast<std::uint32_t>(i);
     }
     for (const Run& r : runs_) std::memcpy(copies_.data() + r.copy_at, base + r.offset, r.size);
-    for (Block& b : loose_) {
-        b.copy_at = static_cast<std::uint32_t>(copies_.size());
-        copies_.insert(copies_.end(), run_base + b.offset, run_base + b.offset + b.size);
-    }
     turn_count_ = g.TurnCount;
     rate_slot_ = g.RateSlot;
     history_count_ = g.NetWorthHistoryCount;
     value_ = Signature_of(digests_);
+    sum_ = 0;
+    for (std::size_t i = 0; i < digests_.size(); ++i) sum_ += Key(i) * digests_[i];
 }
 
 void StateSignature::Update(Game& g, const RunState& run) {
-    changed_.clear();
-    changed_marks_.reset();
+    changed_marks_ = {};
     const auto* base = reinterpret_cast<const unsigned char*>(&g);
     // The numbers and tables of numbers.
     for (const Run& r : runs_) {
@@ -230,28 +258,36 @@ void StateSignature::Update(Game& g, const RunState& run) {
             const Block& b = blocks_[i];
             const std::uint32_t at = b.offset - r.offset;
             if (Same_bytes(now + at, copy + at, b.size)) continue;
-            digests_[b.item] = Hash64(now + at, b.size);
-            changed_marks_.set(b.item);
+            Set_digest(b.item, Value_of(now + at, b.size));
         }
         std::memcpy(copy, now, r.size);
     }
-    // The numbers that change in most turns: hashed every time.
-    for (const Block& b : hot_) {
-        const std::uint64_t h = Hash64(base + b.offset, b.size);
-        if (h == digests_[b.item]) continue;
-        digests_[b.item] = h;
-        changed_marks_.set(b.item);
-    }
+    // The numbers that change in most turns: their values taken again.
+    for (const Block& b : hot_) Set_digest(b.item, Value_of(base + b.offset, b.size));
     const auto* run_base = reinterpret_cast<const unsigned char*>(&run);
     for (const Block& b : loose_) {
-        if (std::memcmp(run_base + b.offset, copies_.data() + b.copy_at, b.size) == 0) continue;
-        std::memcpy(copies_.data() + b.copy_at, run_base + b.offset, b.size);
-        digests_[b.item] = Hash64(run_base + b.offset, b.size);
-        changed_marks_.set(b.item);
+        unsigned char* copy = copies_.data() + b.copy_at;
+        if (Same_bytes(run_base + b.offset, copy, b.size)) continue;
+        std::memcpy(copy, run_base + b.offset, b.size);
+        Set_digest(b.item, Value_of(run_base + b.offset, b.size));
     }
     // The big tables, by the rows written.
     const std::int64_t moves = static_cast<std::int64_t>(g.TurnCount) - turn_count_;
-    for (const RowsItem& r : rows_) Follow_rows(r, g, moves);
+    // Each market move writes the exchange index's slot of its number, then
+    // counts on; each turn moves RateSlot on by one and writes that slot.
+    Spans spans;
+    spans.price_all = g.Written.exchange_index || moves < 0 || moves > PriceSlots;
+    if (!spans.price_all && moves > 0) {
+        spans.price_first = static_cast<std::size_t>(Price_slot(turn_count_));
+        spans.price_count = static_cast<std::size_t>(moves);
+    }
+    spans.rate_all = moves < 0 || moves >= RateSlots || g.RateSlot < 0 || g.RateSlot >= RateSlots || rate_slot_ < 0 ||
+                     rate_slot_ >= RateSlots;
+    if (!spans.rate_all && g.RateSlot != rate_slot_) {
+        spans.rate_first = static_cast<std::size_t>(rate_slot_ + 1 == RateSlots ? 0 : rate_slot_ + 1);
+        spans.rate_count = static_cast<std::size_t>((g.RateSlot - rate_slot_ + RateSlots) % RateSlots);
+    }
+    for (const RowsItem& r : rows_) Follow_rows(r, g, spans);
     Follow_price_cells(g, false, moves);
     // The pending news; the texts only where a rule marked them.
     Follow_news(g, false, g.Written.texts);
@@ -262,26 +298,26 @@ void StateSignature::Update(Game& g, const RunState& run) {
             const auto item = static_cast<std::size_t>(index++);
             if constexpr (IsTextTable<T>::value) {
                 Item& kept = items_[item];
-                const std::uint64_t before = digests_[item];
-                for (std::size_t r = 0; r < field.size() && r < kept.row_hashes.size(); ++r) {
-                    const std::uint64_t h = Row_hash(field[r]);
-                    if (h == kept.row_hashes[r]) continue;
-                    digests_[item] += Row_mix(r, h) - Row_mix(r, kept.row_hashes[r]);
-                    kept.row_hashes[r] = h;
+                std::uint64_t delta = 0;
+                for (std::size_t r = 0; r < field.size() && r < kept.row_values.size(); ++r) {
+                    const std::uint64_t v = Text_value(field[r]);
+                    delta += Key(r) * (v - kept.row_values[r]);
+                    kept.row_values[r] = v;
                 }
-                if (digests_[item] != before) changed_marks_.set(item);
+                Set_digest(item, digests_[item] + delta);
             }
         });
     }
     // In item order.
     changed_.clear();
-    for (std::size_t i = changed_marks_._Find_first(); i < changed_marks_.size(); i = changed_marks_._Find_next(i))
-        changed_.push_back(static_cast<int>(i));
+    for (std::size_t w = 0; w < changed_marks_.size(); ++w)
+        for (std::uint64_t bits = changed_marks_[w]; bits != 0; bits &= bits - 1)
+            changed_.push_back(static_cast<int>(64 * w + static_cast<std::size_t>(__builtin_ctzll(bits))));
     g.Written = Game::WrittenMarks{};
     turn_count_ = g.TurnCount;
     rate_slot_ = g.RateSlot;
     history_count_ = g.NetWorthHistoryCount;
-    value_ = Signature_of(digests_);
+    value_ = Fold(sum_ ^ HashK1, HashK2);
 }
 
 const unsigned char* StateSignature::Row_data(const RowsItem& r, const Game& g) const {
@@ -289,159 +325,163 @@ const unsigned char* StateSignature::Row_data(const RowsItem& r, const Game& g) 
     return reinterpret_cast<const unsigned char*>(&g) + r.offset;
 }
 
-// A row's hash: Hash64 of its bytes; a row of 8 bytes or fewer stands for
-// itself (read little-endian).
-std::uint64_t StateSignature::Row_value(const unsigned char* row, std::size_t size) {
-    if (size == 4) {
-        std::uint32_t v;
-        std::memcpy(&v, row, 4);
-        return v;
-    }
-    if (size == 8) return Read64(row);
-    return size < 8 ? Read_rest(row, size) : Hash64(row, size);
-}
-
 void StateSignature::Rehash_all_rows(const RowsItem& r, const unsigned char* data) {
     Item& kept = items_[r.item];
-    kept.row_hashes.resize(r.rows);
+    kept.row_values.resize(r.rows);
     std::uint64_t digest = 0;
     for (std::size_t row = 0; row < r.rows; ++row) {
-        kept.row_hashes[row] = Row_value(data + row * r.row_size, r.row_size);
-        digest += Row_mix(row, kept.row_hashes[row]);
+        kept.row_values[row] = Value_of(data + row * r.row_size, r.row_size);
+        digest += Key(row) * kept.row_values[row];
     }
-    digests_[r.item] = digest;
+    Set_digest(r.item, digest);
 }
 
-void StateSignature::Follow_rows(const RowsItem& r, const Game& g, std::int64_t moves) {
+void StateSignature::Follow_rows(const RowsItem& r, const Game& g, const Spans& spans) {
     const unsigned char* data = Row_data(r, g);
-    Item& kept = items_[r.item];
-    std::uint64_t& digest = digests_[r.item];
-    const std::uint64_t before = digest;
-    const auto n = static_cast<std::int64_t>(r.rows);
-    auto rehash = [&](std::int64_t row) {
-        const auto k = static_cast<std::size_t>(row);
-        const std::uint64_t h = Row_value(data + k * r.row_size, r.row_size);
-        if (h == kept.row_hashes[k]) return;
-        digest += Row_mix(k, h) - Row_mix(k, kept.row_hashes[k]);
-        kept.row_hashes[k] = h;
-    };
-    // Rows first..first+count−1, wrapping round the table.
-    auto rehash_span = [&](std::int64_t first, std::int64_t count) {
-        first = ((first % n) + n) % n;
-        for (std::int64_t k = 0; k < count; ++k) rehash((first + k) % n);
-    };
-    bool all = kept.row_hashes.size() != r.rows;
-    if (!all) {
-        switch (r.kind) {
-            case ItemRows::History:
-                // A seat's turn writes the entry at its count, counts on, and
-                // writes the entry at its new count.
-                for (int s = 1; s <= Seats && !all; ++s) {
-                    const std::int64_t from = history_count_[s], to = g.NetWorthHistoryCount[s];
-                    if (from == to) continue;
-                    if (to < from || to - from > 64) all = true;
-                    else
-                        for (std::int64_t row = from; row <= to && row < n; ++row) rehash(row);
-                }
-                break;
-            case ItemRows::PriceRing:
-                // Each move writes the slot of its number, then counts on.
-                if (g.Written.exchange_index || moves < 0 || moves > n) all = true;
-                else rehash_span(turn_count_, moves);
-                break;
-            case ItemRows::RateRing:
-                // Each turn moves RateSlot on by one and writes that slot.
-                if (moves < 0 || moves >= n) all = true;
-                else rehash_span(rate_slot_ + 1, ((g.RateSlot - rate_slot_) % n + n) % n);
-                break;
-            case ItemRows::BondGrid:
-                if (g.Written.bond_loans.any())
-                    for (std::int64_t row = 0; row < n && row < static_cast<std::int64_t>(g.Written.bond_loans.size()); ++row)
-                        if (g.Written.bond_loans.test(static_cast<std::size_t>(row))) rehash(row);
-                break;
-            case ItemRows::PriceCells:
-            case ItemRows::Whole: all = true; break;
-        }
+    std::vector<std::uint64_t>& kept = items_[r.item].row_values;
+    const std::size_t n = r.rows, size = r.row_size;
+    if (kept.size() != n || (r.in_vector && g.NetWorthHistory.size() != n)) {
+        Rehash_all_rows(r, data);
+        return;
     }
-    if (all) Rehash_all_rows(r, data);
-    if (digest != before) changed_marks_.set(r.item);
+    std::uint64_t delta = 0;
+    // A row's change moves the digest by its key times the change (nothing
+    // when it did not change).
+    auto follow = [&](std::size_t row) {
+        const std::uint64_t v = Value_of(data + row * size, size);
+        delta += Key(row) * (v - kept[row]);
+        kept[row] = v;
+    };
+    // Rows first..first+count−1 (first < n, count ≤ n), wrapping round the table.
+    auto follow_span = [&](std::size_t first, std::size_t count) {
+        if (first >= n || count > n) {
+            Rehash_all_rows(r, data);
+            return false;
+        }
+        for (std::size_t row = first; count != 0; --count) {
+            follow(row);
+            if (++row == n) row = 0;
+        }
+        return true;
+    };
+    switch (r.kind) {
+        case ItemRows::History:
+            // A seat's turn writes the entry at its count, counts on, and
+            // writes the entry at its new count.
+            for (std::size_t s = 1; s <= Seats; ++s) {
+                const std::int64_t from = history_count_[s], to = g.NetWorthHistoryCount[s];
+                if (from == to) continue;
+                if (to < from || to - from > 64 || from < 0) {
+                    Rehash_all_rows(r, data);
+                    return;
+                }
+                for (std::int64_t row = from; row <= to && row < static_cast<std::int64_t>(n); ++row)
+                    follow(static_cast<std::size_t>(row));
+            }
+            break;
+        case ItemRows::PriceRing:
+            if (spans.price_all) {
+                Rehash_all_rows(r, data);
+                return;
+            }
+            if (!follow_span(spans.price_first, spans.price_count)) return;
+            break;
+        case ItemRows::RateRing:
+            if (spans.rate_all) {
+                Rehash_all_rows(r, data);
+                return;
+            }
+            if (!follow_span(spans.rate_first, spans.rate_count)) return;
+            break;
+        case ItemRows::BondGrid: {
+            const auto& loans = g.Written.bond_loans;
+            for (std::size_t row = loans._Find_first(); row < loans.size() && row < n; row = loans._Find_next(row))
+                follow(row);
+            break;
+        }
+        case ItemRows::PriceCells:
+        case ItemRows::Whole: Rehash_all_rows(r, data); return;
+    }
+    if (delta != 0) Set_digest(r.item, digests_[r.item] + delta);
 }
 
 // The price history by its cells: each move writes the slot of its number
 // (all its columns), and a split rescales its company's column.
 void StateSignature::Follow_price_cells(const Game& g, bool full, std::int64_t moves) {
     constexpr std::size_t Columns = Companies + 1;
-    std::uint64_t& digest = digests_[price_item_];
-    const std::uint64_t before = digest;
     auto bits = [&](std::size_t slot, std::size_t c) {
         std::uint32_t b;
         std::memcpy(&b, &g.PriceHistory[slot][c], 4);
         return b;
     };
-    auto follow = [&](std::size_t slot, std::size_t c) {
-        const std::uint32_t now = bits(slot, c);
-        std::uint32_t& kept = price_cells_[slot * Columns + c];
-        if (now == kept) return;
-        const std::size_t cell = slot * Columns + c;
-        digest += Row_mix(cell, now) - Row_mix(cell, kept);
-        kept = now;
-    };
     if (full || moves < 0 || moves > PriceSlots || price_cells_.size() != PriceSlots * Columns) {
         price_cells_.resize(PriceSlots * Columns);
-        digest = 0;
+        std::uint64_t digest = 0;
         for (std::size_t slot = 0; slot < PriceSlots; ++slot)
             for (std::size_t c = 0; c < Columns; ++c) {
                 price_cells_[slot * Columns + c] = bits(slot, c);
-                digest += Row_mix(slot * Columns + c, price_cells_[slot * Columns + c]);
+                digest += Key(slot * Columns + c) * price_cells_[slot * Columns + c];
             }
-    } else {
-        for (std::int64_t k = 0; k < moves; ++k) {
-            const auto slot = static_cast<std::size_t>(Price_slot(static_cast<std::int32_t>(turn_count_ + k)));
-            for (std::size_t c = 0; c < Columns; ++c) follow(slot, c);
-        }
-        if (g.Written.price_columns.any())
-            for (std::size_t c = 0; c < Columns; ++c)
-                if (g.Written.price_columns.test(c))
-                    for (std::size_t slot = 0; slot < PriceSlots; ++slot) follow(slot, c);
+        if (full) digests_[price_item_] = digest;
+        else Set_digest(price_item_, digest);
+        return;
     }
-    if (!full && digest != before) changed_marks_.set(price_item_);
+    std::uint64_t delta = 0;
+    auto follow = [&](std::size_t slot, std::size_t c) {
+        const std::size_t cell = slot * Columns + c;
+        const std::uint32_t now = bits(slot, c);
+        delta += Key(cell) * (static_cast<std::uint64_t>(now) - price_cells_[cell]);
+        price_cells_[cell] = now;
+    };
+    for (std::int64_t k = 0; k < moves; ++k) {
+        // A slot's cells one after another: their keys step by K0.
+        const auto slot = static_cast<std::size_t>(Price_slot(static_cast<std::int32_t>(turn_count_ + k)));
+        std::uint32_t now[Columns];
+        std::memcpy(now, &g.PriceHistory[slot][0], sizeof now);
+        std::uint32_t* kept = price_cells_.data() + slot * Columns;
+        std::uint64_t step = (static_cast<std::uint64_t>(slot * Columns) + 1) * HashK0;
+        for (std::size_t c = 0; c < Columns; ++c, step += HashK0) {
+            delta += ((step ^ HashK3) | 1) * (static_cast<std::uint64_t>(now[c]) - kept[c]);
+            kept[c] = now[c];
+        }
+    }
+    const auto& columns = g.Written.price_columns;
+    for (std::size_t c = columns._Find_first(); c < columns.size() && c < Columns; c = columns._Find_next(c))
+        for (std::size_t slot = 0; slot < PriceSlots; ++slot) follow(slot, c);
+    Set_digest(price_item_, digests_[price_item_] + delta);
 }
 
 // A news item's numbers are compared every time (its turns left count down);
 // its texts are hashed again only when `texts` (a rule marked them).
 void StateSignature::Follow_news(const Game& g, bool full, bool texts) {
     const std::vector<NewsEvent>& news = g.PendingNews;
-    Item& kept = items_[news_item_];
-    std::uint64_t& digest = digests_[news_item_];
-    const std::uint64_t before = digest;
-    const bool all = full || kept.numbers.size() != news.size();
-    if (all) {
-        kept.numbers.assign(news.size(), {});
-        kept.row_hashes.assign(news.size(), 0);
-        kept.text_hashes.assign(2 * news.size(), 0);
-        digest = 0;
-    }
-    for (std::size_t r = 0; r < news.size(); ++r) {
-        const NewsEvent& n = news[r];
-        const std::array<std::int16_t, 4> numbers{n.Company, n.Percent, n.Odds, n.TurnsLeft};
-        std::uint64_t now_word, kept_word;
-        std::memcpy(&now_word, numbers.data(), 8);
-        std::memcpy(&kept_word, kept.numbers[r].data(), 8);
-        bool same = !all && now_word == kept_word;
-        if (all || texts) {
-            const std::uint64_t rumour = Row_hash(n.RumourText), telegram = Row_hash(n.TelegramText);
-            same = same && rumour == kept.text_hashes[2 * r] && telegram == kept.text_hashes[2 * r + 1];
-            kept.text_hashes[2 * r] = rumour;
-            kept.text_hashes[2 * r + 1] = telegram;
+    std::vector<std::uint64_t>& kept = items_[news_item_].row_values;
+    if (full || kept.size() != 3 * news.size()) {
+        kept.resize(3 * news.size());
+        std::uint64_t digest = 0;
+        for (std::size_t r = 0; r < news.size(); ++r) {
+            kept[3 * r] = News_numbers(news[r]);
+            kept[3 * r + 1] = Text_value(news[r].RumourText);
+            kept[3 * r + 2] = Text_value(news[r].TelegramText);
+            for (std::size_t k = 3 * r; k < 3 * r + 3; ++k) digest += Key(k) * kept[k];
         }
-        if (same) continue;
-        kept.numbers[r] = numbers;
-        const std::uint64_t h = Row_hash(n, kept.text_hashes[2 * r], kept.text_hashes[2 * r + 1]);
-        if (!all) digest -= Row_mix(r, kept.row_hashes[r]);
-        digest += Row_mix(r, h);
-        kept.row_hashes[r] = h;
+        if (full) digests_[news_item_] = digest;
+        else Set_digest(news_item_, digest);
+        return;
     }
-    if (!full && digest != before) changed_marks_.set(news_item_);
+    std::uint64_t delta = 0;
+    auto follow = [&](std::size_t row, std::uint64_t v) {
+        delta += Key(row) * (v - kept[row]);
+        kept[row] = v;
+    };
+    for (std::size_t r = 0; r < news.size(); ++r) {
+        if (const std::uint64_t numbers = News_numbers(news[r]); numbers != kept[3 * r]) follow(3 * r, numbers);
+        if (texts) {
+            follow(3 * r + 1, Text_value(news[r].RumourText));
+            follow(3 * r + 2, Text_value(news[r].TelegramText));
+        }
+    }
+    Set_digest(news_item_, digests_[news_item_] + delta);
 }
 
 int StateSignature::Stale_item(const Game& g, const RunState& run) const {
@@ -457,7 +497,11 @@ ItemDigests Item_digests(const Game& g, const RunState& run) {
     return s.digests();
 }
 
-std::uint64_t Signature_of(const ItemDigests& digests) { return Hash64(digests.data(), sizeof digests); }
+std::uint64_t Signature_of(const ItemDigests& digests) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < digests.size(); ++i) sum += Key(i) * digests[i];
+    return Fold(sum ^ HashK1, HashK2);
+}
 
 std::uint64_t Signature_of(const Game& g, const RunState& run) { return Signature_of(Item_digests(g, run)); }
 

@@ -1,22 +1,28 @@
 // The state signature: a 64-bit hash of every state item
 // (journal/state_items.h), cheap enough to take after every turn.
 //
-// Each item has a digest:
-//   - a number or a table of numbers: Hash64 of its bytes as they lie in
-//     memory (little-endian; tables row by row, flags one byte 0 or 1, floats
-//     their bits, amounts their count of ten-thousandths);
-//   - a table of texts, the pending news, and the tables a turn writes only a
-//     few rows of (NetWorthHistory by entry, ExchangeIndex by slot, the rate
-//     and index rings by slot, BondOwner by loan): the sum, modulo 2^64, of
-//     Row_mix(row, Hash64 of the row) over its rows, a row of 8 bytes or
-//     fewer standing for itself (its bytes read little-endian) instead of
-//     its hash; a text's row is its bytes, a news item's row is its four
-//     numbers (8 bytes) then Hash64 of its rumour and of its telegram (8
-//     bytes each);
-//   - PriceHistory, whose columns a split rescales whole: the sum of
-//     Row_mix(slot × 29 + column, the cell's 4 bytes read as a number) over
-//     its cells.
-// The signature is Hash64 of the 96 digests in item order (8 bytes each).
+// Each item has a digest, and each position (an item, a row of a table, a
+// cell) a key:
+//     Position_key(i) = ((i + 1) × K0 xor K3) or 1    (odd; products modulo 2^64)
+// A value is a run of bytes read as a number: bytes as they lie in memory
+// (little-endian; tables row by row, flags one byte 0 or 1, floats their bits,
+// amounts their count of ten-thousandths), 8 bytes or fewer standing for
+// themselves (read little-endian, zero-filled), more for their Hash64.
+//   - a number or a table of numbers: its value;
+//   - a table of texts, and the tables a turn writes only a few rows of
+//     (NetWorthHistory by entry, ExchangeIndex by slot, the rate and index
+//     rings by slot, BondOwner by loan): the sum over its rows r of
+//     Position_key(r) × the row's value, a text's value being Hash64 of its
+//     bytes;
+//   - PriceHistory, whose columns a split rescales whole: the sum over its
+//     cells of Position_key(slot × 29 + column) × the cell's 4 bytes;
+//   - the pending news: the sum over its items n of Position_key(3n) × its
+//     four numbers (8 bytes) + Position_key(3n + 1) × Hash64 of its rumour +
+//     Position_key(3n + 2) × Hash64 of its telegram.
+// The signature is Fold(S xor K1, K2), S the sum over the 96 items i of
+// Position_key(i) × digest(i): a change of one digest moves it by a product
+// of an odd key and the change, never by nothing, and it is kept up to date
+// by adding just that.
 //
 // Hash64 of n bytes p: with Fold(a, b) the low 64 bits xor the high 64 bits
 // of the 128-bit product a × b, r(i) the 8 bytes at p + i read little-endian,
@@ -31,11 +37,11 @@
 //         left x = r(0) and y = the rest read little-endian, zero-filled;
 //         else x = the rest and y = 0
 //     result = Fold(K1 xor n, Fold(x xor K1, y xor a))
-// Row_mix(row, h) = Fold(h xor K2, (row + 1) × K0 xor K3) (products modulo 2^64).
 //
 // Taking it after every turn costs a fraction of the turn: a number or table
-// that changes in most turns (ItemSpec::every_turn) is hashed again, any
-// other is compared with the copy kept at the last update (the game's numbers
+// that changes in most turns (ItemSpec::every_turn) is taken again, any other
+// is compared
+// with the copy kept at the last update (the game's numbers
 // lie in a few stretches of memory, each compared at once) and hashed again
 // only when it changed, and of the big tables only the rows the turn can have
 // written are hashed again: the history entries from each seat's count at the last
@@ -64,7 +70,9 @@ inline constexpr std::uint64_t HashK2 = 0x8ebc6af09c88c6e3ULL;
 inline constexpr std::uint64_t HashK3 = 0x589965cc75374cc3ULL;
 
 std::uint64_t Hash64(const void* data, std::size_t size);
-std::uint64_t Row_mix(std::size_t row, std::uint64_t hash);
+inline constexpr std::uint64_t Position_key(std::size_t i) {
+    return ((static_cast<std::uint64_t>(i) + 1) * HashK0 ^ HashK3) | 1;
+}
 
 using ItemDigests = std::array<std::uint64_t, StateItemCount>;
 
@@ -118,15 +126,21 @@ private:
         std::uint32_t offset = 0, rows = 0, row_size = 0;
     };
     const unsigned char* Row_data(const RowsItem& r, const Game& g) const;
-    static std::uint64_t Row_value(const unsigned char* row, std::size_t size);
+    // Sets an item's digest, keeping the signature's sum and the marks.
+    void Set_digest(std::size_t item, std::uint64_t digest);
     void Rehash_all_rows(const RowsItem& r, const unsigned char* data);
-    void Follow_rows(const RowsItem& r, const Game& g, std::int64_t moves);
+    // The rows of the rings written since the last update.
+    struct Spans {
+        bool price_all = false, rate_all = false;  // every row
+        std::size_t price_first = 0, price_count = 0, rate_first = 0, rate_count = 0;
+    };
+    void Follow_rows(const RowsItem& r, const Game& g, const Spans& spans);
     void Follow_news(const Game& g, bool full, bool texts);
     void Follow_price_cells(const Game& g, bool full, std::int64_t moves);
 
     std::vector<Item> items_;
     std::vector<Block> blocks_;  // in the game, by offset
-    std::vector<Block> hot_;     // in the game, changing in most turns
+    std::vector<Block> hot_;     // in the game, changing in most turns: their values taken every time
     std::vector<Run> runs_;
     std::vector<Block> loose_;   // in the run values
     std::vector<RowsItem> rows_;
@@ -135,9 +149,10 @@ private:
     std::vector<std::uint32_t> price_cells_;  // PriceHistory's cells as they stood
     std::vector<unsigned char> copies_;
     ItemDigests digests_{};
+    std::uint64_t sum_ = 0;  // the sum of Position_key(item) × digest
     std::uint64_t value_ = 0;
     std::vector<int> changed_;
-    std::bitset<StateItemCount> changed_marks_;
+    std::array<std::uint64_t, (StateItemCount + 63) / 64> changed_marks_{};  // one bit an item
     // Where the turn-written rows stood at the last update.
     std::int32_t turn_count_ = 0;
     std::int16_t rate_slot_ = 0;

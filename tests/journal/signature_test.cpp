@@ -25,8 +25,32 @@ TEST(StateHash, GivesTheNumbersTheJournalFormatDefines) {
     unsigned char bytes[200];
     for (int i = 0; i < 200; ++i) bytes[i] = static_cast<unsigned char>(i * 37 + 11);
     std::uint64_t all = 0;
-    for (std::size_t n = 0; n <= 130; ++n) all += Row_mix(n, Hash64(bytes + n % 7, n));
-    EXPECT_EQ(Hex64(all), "b23fcbd6f4bf56d7");
+    for (std::size_t n = 0; n <= 130; ++n) all += Position_key(n) * Hash64(bytes + n % 7, n);
+    EXPECT_EQ(Hex64(all), "7e7668751edefe05");
+    // The signature from the items' digests.
+    ItemDigests digests{};
+    for (std::size_t i = 0; i < digests.size(); ++i) digests[i] = i * HashK1;
+    EXPECT_EQ(Hex64(Signature_of(digests)), "b5b295e942db866b");
+}
+
+// The same for a whole state: numbers of every size, a table of texts, the
+// big tables by rows and cells, and the news.
+TEST(StateHash, GivesTheSignatureTheJournalFormatDefinesForAState) {
+    auto g = std::make_unique<Game>();
+    RunState run;
+    g->TurnCount = 1234;
+    g->Cash[2] = Money::from_raw(987'654'321);
+    g->SharePrice[7] = Money::from_raw(1'230'000);
+    g->CompanyName[3] = "Ab";
+    g->NetWorthHistory[40][1] = Money::from_raw(55);
+    g->CashRate[17] = 4.25f;
+    g->ExchangeIndex[9] = Money::from_raw(1000);
+    g->BondOwner[3][9] = 2;
+    g->PriceHistory[5][7] = 2.5f;
+    g->PendingNews.resize(2);
+    g->PendingNews[1].TurnsLeft = 3;
+    g->PendingNews[1].RumourText = "Rumour";
+    EXPECT_EQ(Hex64(Signature_of(*g, run)), "8b53f17eb162cc7f");
 }
 
 class SignatureGame : public JournalGame {
