@@ -106,8 +106,8 @@ void Place_beside(QWidget* w, const QRect& keep_free, const QRect& controls) {
     const int y = keep_free.center().y() - size.height() / 2;
     const QRect right = Fit_into(QRect(QPoint(keep_free.right() + 1 + Gap, y), size.size()), area);
     const QRect left = Fit_into(QRect(QPoint(keep_free.left() - Gap - size.width(), y), size.size()), area);
-    wished = right;
-    wished = cost(right) <= cost(left) ? right : left;
+    wished = right;  // while the two are weighed, distances are taken from the right
+    if (cost(left) < cost(right)) wished = left;
     QRect chosen = wished;
     Cost best = cost(wished);
     // Every place of the area on a grid, and the places flush against the others, the picture and the buttons.
