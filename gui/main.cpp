@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "app/program.h"
+#include "app/ui_scale.h"
 #include "tools/screenshots.h"
 
 namespace {
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    QApplication app(argc, argv);
+    // On a screen larger than the game's 1024 × 768 every window is drawn larger.
+    vm::gui::ScaledApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellmark II"));
     QApplication::setOrganizationName(QStringLiteral("Vellmark II"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2").arg(VELLMARK_VERSION_MAJOR).arg(VELLMARK_VERSION_MINOR));
@@ -92,9 +94,9 @@ int main(int argc, char** argv) {
             std::printf("vellmark: %d pictures written to %s\n", written, qPrintable(screenshot_dir));
             program.End_program();
         });
-        app.exec();
+        app->exec();
         return written > 0 ? 0 : 1;
     }
     if (show_board) vm::gui::Show_default_board(program);
-    return app.exec();
+    return app->exec();
 }

@@ -35,6 +35,8 @@
 #include "state/reset.h"
 #include "state/setup_game_type.h"
 #include "turn/game_end.h"
+#include "ui/picture_button.h"
+#include "ui/placement.h"
 
 namespace vm::gui {
 
@@ -78,10 +80,16 @@ Program::Program(Config config) : config_(std::move(config)) {
         if (board_ && board_->isVisible()) return board_->picture();
         return nullptr;
     };
+    services_->board_controls = [this] {
+        QRect around;
+        if (board_ && board_->isVisible())
+            for (int i = 0; i <= 5; ++i) around |= Screen_rect(board_->button(i));
+        return around;
+    };
     services_->owner = [this] { return Owner(); };
     files_ = std::make_unique<GameFiles>(*this);
     journal_ = std::make_unique<GameJournal>(*this);
-    help_ = std::make_unique<Help>(QDir(data_dir_).filePath(QStringLiteral("help")));
+    help_ = std::make_unique<Help>(QDir(data_dir_).filePath(QStringLiteral("help")), settings_.get());
 }
 
 Program::~Program() {
@@ -184,7 +192,10 @@ void Program::Network_game() {
     // A window whose game is over (or never began) makes room for a new one.
     if (network_ && (!network_->game() || network_->game()->ended()) && !(engine_->session && engine_->session->busy()))
         network_.reset();
-    if (!network_) network_ = std::make_unique<NetworkWindow>(*this);
+    if (!network_) {
+        network_ = std::make_unique<NetworkWindow>(*this);
+        Place_centred(network_.get(), Screen_rect(menu_.get()));
+    }
     network_->show();
     network_->raise();
     network_->activateWindow();

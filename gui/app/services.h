@@ -2,6 +2,7 @@
 // window state (pause, where messages are placed). Owned by the Program.
 #pragma once
 
+#include <QRect>
 #include <functional>
 
 #include "engine.h"
@@ -25,6 +26,10 @@ struct Services {
     // The board picture when the board window is shown (messages centre over
     // it), else nullptr.
     std::function<QWidget*()> board_area = [] { return static_cast<QWidget*>(nullptr); };
+    // The rectangle on the screen around the board's buttons (Play turn and
+    // the desks') when the board is shown, else an empty one: a desk opened
+    // beside the board keeps off it where it can.
+    std::function<QRect()> board_controls = [] { return QRect(); };
     // The window to own a modal window opened now.
     std::function<QWidget*()> owner = [] { return static_cast<QWidget*>(nullptr); };
 

@@ -13,7 +13,7 @@ DeskWindow::DeskWindow(Services& services, QWidget* owner, const QString& title,
 void DeskWindow::Show_beside_board() {
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    Place_beside(this, Screen_rect(desk_services_.board_area()));
+    Place_beside(this, Screen_rect(desk_services_.board_area()), desk_services_.board_controls());
     show();
     Raise();
 }

@@ -6,10 +6,25 @@
 #include <QWindow>
 
 #include "help/help_window.h"
+#include "state/settings_store.h"
+#include "ui/placement.h"
 
 namespace vm::gui {
 
-Help::Help(QString folder) : folder_(std::move(folder)) {
+namespace {
+
+// "1000x760" as a size; none when it is not one.
+QSize Size_from_text(const std::string& text) {
+    const QStringList parts = QString::fromStdString(text).split(QLatin1Char('x'));
+    if (parts.size() != 2) return {};
+    bool w_ok = false, h_ok = false;
+    const QSize size(parts[0].toInt(&w_ok), parts[1].toInt(&h_ok));
+    return w_ok && h_ok && size.width() > 0 && size.height() > 0 ? size : QSize();
+}
+
+}  // namespace
+
+Help::Help(QString folder, SettingsStore* settings) : folder_(std::move(folder)), settings_(settings) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
@@ -23,14 +38,30 @@ HelpWindow* Help::window() const { return window_.data(); }
 bool Help::Is_help_window(const QWidget* w) const { return w && window_ && w == window_.data(); }
 
 void Help::Show(const QString& target) {
-    if (!window_) window_ = new HelpWindow(folder_);
+    // The window it was called from: the new help window stands beside it.
+    QWidget* from = QApplication::activeWindow();
+    const bool made = !window_;
+    if (made) window_ = new HelpWindow(folder_);
     HelpWindow* w = window_.data();
     Follow_modal();
+    if (made) Place_new_window(w, from);
     if (!target.isEmpty()) w->Open(target);
     if (w->isMinimized()) w->showNormal();
     else w->show();
     w->raise();
     w->activateWindow();
+}
+
+void Help::Place_new_window(HelpWindow* w, const QWidget* from) const {
+    const QRect area = Available_area(from);
+    QSize size = settings_ ? Size_from_text(settings_->get(WindowSection, SizeKey).value_or("")) : QSize();
+    if (size.isEmpty()) size = QSize(1000, 760).boundedTo(QSize(area.width() * 9 / 10, area.height() * 9 / 10));
+    const QMargins frame = Frame_of(w);
+    size = size.boundedTo(QSize(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom()))
+               .expandedTo(w->minimumSize());
+    w->resize(size);
+    // Beside the window it was called from (the board, a desk, the menu), or centred.
+    Place_beside(w, from && from->isVisible() ? from->frameGeometry() : QRect());
 }
 
 void Help::Follow_modal() {
@@ -50,6 +81,11 @@ void Help::Close() {
 }
 
 bool Help::eventFilter(QObject* watched, QEvent* ev) {
+    if (watched == window_.data() && ev->type() == QEvent::Hide && settings_) {
+        // The size the player gave the window is the one it opens at next time.
+        const QSize size = window_->size();
+        settings_->set(WindowSection, SizeKey, QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+    }
     if (watched == owner_.data() && ev->type() == QEvent::Hide) {
         // The dialog the help belonged to has closed: once it is gone, the help
         // follows the modal dialog beneath it, or stands on its own.

@@ -8,6 +8,11 @@
 // the dialog does not block it and it can be read, searched and scrolled
 // while the dialog waits. When that dialog closes, the help goes back to the
 // modal dialog beneath it, if any, or stands on its own again.
+//
+// The help window first opens beside the window it was called from, wholly
+// inside the screen's available area (ui/placement.h), at the size the
+// player last gave it (the settings store's section "Window"), else at a
+// size that suits the screen.
 #pragma once
 
 #include <QObject>
@@ -16,14 +21,22 @@
 
 class QWidget;
 
+namespace vm {
+class SettingsStore;
+}
+
 namespace vm::gui {
 
 class HelpWindow;
 
 class Help : public QObject {
 public:
-    // `folder` holds the pages (data/help beside the program, or installed).
-    explicit Help(QString folder);
+    // `folder` holds the pages (data/help beside the program, or installed);
+    // `settings` (may be null) keeps the window's size between runs.
+    explicit Help(QString folder, SettingsStore* settings = nullptr);
+
+    static constexpr const char* WindowSection = "Window";
+    static constexpr const char* SizeKey = "Help size";
     ~Help() override;
     Help(const Help&) = delete;
     Help& operator=(const Help&) = delete;
@@ -44,8 +57,11 @@ protected:
 private:
     // Makes the help window a window of the modal dialog open now (none: of nobody).
     void Follow_modal();
+    // The new help window's size and place.
+    void Place_new_window(HelpWindow* w, const QWidget* from) const;
 
     QString folder_;
+    SettingsStore* settings_;
     QPointer<HelpWindow> window_;
     QPointer<QWidget> owner_;  // the modal dialog the help window belongs to
 };

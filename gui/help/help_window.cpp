@@ -337,16 +337,7 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent) : QWidget(parent,
     back_->setEnabled(false);
     forward_->setEnabled(false);
 
-    // A size that suits the screen: most of its height, beside the board.
-    QSize size(1000, 760);
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
-        size = size.boundedTo(QSize(area.width() * 9 / 10, area.height() * 9 / 10)).expandedTo(minimumSize());
-        resize(size);
-        move(area.left() + std::max(0, area.width() - size.width() - 24), area.top() + (area.height() - size.height()) / 2);
-    } else {
-        resize(size);
-    }
+    resize(1000, 760);  // the help (help.h) gives it the size and place that suit the screen
     Open();
 }
 

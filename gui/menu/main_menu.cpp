@@ -21,6 +21,13 @@ namespace vm::gui {
 namespace {
 constexpr int Width = 560;
 constexpr int Height = 620;
+// The buttons, one under the other on a glass panel with a margin round them.
+constexpr int ButtonCount = 7;
+constexpr int ButtonHeight = 46;
+constexpr int ButtonStep = 54;
+constexpr int PanelTop = 192;
+constexpr int PanelMargin = 10;
+constexpr int PanelHeight = (ButtonCount - 1) * ButtonStep + ButtonHeight + 2 * PanelMargin;
 
 // The city at dusk behind the buttons: our own skyline.
 void Paint_city(QPainter& p, const QRectF& r) {
@@ -73,12 +80,12 @@ MainMenu::MainMenu(Program& program) : QWidget(nullptr), program_(program) {
     setFixedSize(Width, Height);
     static const char* captions[7] = {"New game", "Open game", "Hall of Fame", "Help", "Credits", "Leave", "Network game..."};
     static const art::Icon icons[7] = {art::Icon::NewGame, art::Icon::OpenGame, art::Icon::HallOfFame, art::Icon::Help,
-                                       art::Icon::Credits, art::Icon::Leave,    art::Icon::NewGame};
+                                       art::Icon::Credits, art::Icon::Leave,    art::Icon::Network};
     static const int rows[7] = {0, 1, 3, 4, 5, 6, 2};  // the network game below open game
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < ButtonCount; ++i) {
         auto* b = new PictureButton(QString::fromLatin1(captions[i]), icons[i], this);
         b->set_font_px(17);
-        b->setGeometry(150, 196 + rows[i] * 54, 260, 46);
+        b->setGeometry(150, PanelTop + PanelMargin + rows[i] * ButtonStep, 260, ButtonHeight);
         QObject::connect(b, &QAbstractButton::clicked, this, [this, i] { Press(i); });
         buttons_[static_cast<std::size_t>(i)] = b;
     }
@@ -162,7 +169,7 @@ void MainMenu::paintEvent(QPaintEvent*) {
     // A dark glass panel behind the buttons.
     p.setPen(QPen(QColor(201, 162, 74, 160), 1.2));
     p.setBrush(QColor(30, 20, 14, 150));
-    p.drawRoundedRect(QRectF(130, 196, 300, 58 * 6 + 14), 12, 12);
+    p.drawRoundedRect(QRectF(130, PanelTop, 300, PanelHeight), 12, 12);
 }
 
 }  // namespace vm::gui

@@ -15,8 +15,13 @@ endforeach()
 set(scratch "${DIR}.taking")
 file(REMOVE_RECURSE "${scratch}")
 file(MAKE_DIRECTORY "${scratch}")
+# A screen of 1024 x 768 at twice the pixels: the pictures are taken at 2x,
+# so the help shows them sharp on a large or 200 % screen (and smoothly
+# reduced on a small one).
+set(screen "${scratch}.screen.json")
+file(WRITE "${screen}" "{\"screens\": [{\"name\": \"help\", \"x\": 0, \"y\": 0, \"width\": 1024, \"height\": 768, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 2}]}\n")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=*=false
+  COMMAND ${CMAKE_COMMAND} -E env "QT_QPA_PLATFORM=offscreen:configfile=${screen}" QT_LOGGING_RULES=*=false
           "${PROGRAM}" --screenshot "${scratch}"
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
@@ -48,6 +53,7 @@ foreach(name ${wanted})
   endif()
 endforeach()
 file(REMOVE_RECURSE "${scratch}")
+file(REMOVE "${screen}")
 if(missing)
   message(WARNING "The help names pictures the screenshot run did not take: ${missing}")
 endif()

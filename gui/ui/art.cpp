@@ -919,6 +919,30 @@ void Button_icon(QPainter& p, const QRectF& box, Icon icon, const QColor& ink) {
         p.drawPolygon(QPolygonF({{98, 52}, {84, 40}, {84, 64}}));
         break;
     }
+    case Icon::Network: {
+        // A globe with its meridians and parallels, and two linked points on it.
+        const QRectF globe(10, 10, 80, 80);
+        p.setPen(Ink(4));
+        QRadialGradient sea(QPointF(38, 36), 60);
+        sea.setColorAt(0, QColor(120, 180, 220));
+        sea.setColorAt(1, QColor(40, 96, 150));
+        p.setBrush(sea);
+        p.drawEllipse(globe);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(Ink(2.5, QColor(230, 240, 250, 200)));
+        p.drawEllipse(QRectF(32, 10, 36, 80));
+        p.drawLine(QPointF(50, 10), QPointF(50, 90));
+        p.drawLine(QPointF(10, 50), QPointF(90, 50));
+        p.drawArc(QRectF(16, 16, 68, 28), 0, 180 * 16);
+        p.drawArc(QRectF(16, 56, 68, 28), 180 * 16, 180 * 16);
+        p.setPen(Ink(5, ink));
+        p.drawLine(QPointF(26, 66), QPointF(72, 30));
+        p.setPen(Ink(3));
+        p.setBrush(Gold(20, 76));
+        p.drawEllipse(QPointF(26, 66), 9, 9);
+        p.drawEllipse(QPointF(72, 30), 9, 9);
+        break;
+    }
     default:
         p.setPen(pen);
         break;

@@ -45,7 +45,8 @@ void Coin(QPainter& p, QPointF centre, double radius, bool filled);
 enum class Icon {
     Turn, StockMarket, Buildings, Bonds, Bank, Companies,     // the board's six buttons
     NewGame, OpenGame, HallOfFame, Help, Credits, Leave,       // the main menu
-    Certificate, Trophy
+    Certificate, Trophy,
+    Network                                                    // the main menu's network game
 };
 void Button_icon(QPainter& p, const QRectF& box, Icon icon, const QColor& ink);
 

@@ -5,13 +5,13 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <tuple>
 
 namespace vm::gui {
 
 namespace {
 
 constexpr int Gap = 8;        // between a window placed beside and what it stands beside
-constexpr int CascadeStep = 28;
 
 // The part of `r` that `free` and `r` share, as an area.
 long long Overlap(const QRect& r, const QRect& free) {
@@ -81,7 +81,7 @@ void Place_centred(QWidget* w, const QRect& over, int above) {
     Move_outer(w, Fit_into(Outer_at(w, inner), area));
 }
 
-void Place_beside(QWidget* w, const QRect& keep_free) {
+void Place_beside(QWidget* w, const QRect& keep_free, const QRect& controls) {
     if (!w) return;
     if (keep_free.isEmpty()) {
         Place_centred(w);
@@ -89,27 +89,49 @@ void Place_beside(QWidget* w, const QRect& keep_free) {
     }
     const QRect area = Available_area_at(keep_free.center());
     const QRect size = Outer_at(w, QPoint(0, 0));
+    QList<QRect> others;
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != w && other->isVisible() && other->parentWidget() == w->parentWidget() && other->parentWidget())
+            others.append(other->frameGeometry());
+    // What a place covers, the worst first: the buttons (pressed), the other
+    // windows (hidden), the picture (clicked); then how far it is from the wished place.
+    using Cost = std::tuple<long long, long long, long long, int>;
+    QRect wished;
+    const auto cost = [&](const QRect& r) {
+        long long hidden = 0;
+        for (const QRect& o : others) hidden += Overlap(r, o);
+        return Cost{Overlap(r, controls), hidden, Overlap(r, keep_free), (r.topLeft() - wished.topLeft()).manhattanLength()};
+    };
+    // The wished places: right of the picture, else left of it, centred on its height.
     const int y = keep_free.center().y() - size.height() / 2;
-    // Right of it, left of it, or pushed against the side of the area where it covers the least.
-    QRect right(QPoint(keep_free.right() + 1 + Gap, y), size.size());
-    QRect left(QPoint(keep_free.left() - Gap - size.width(), y), size.size());
-    right = Fit_into(right, area);
-    left = Fit_into(left, area);
-    QRect chosen = Overlap(right, keep_free) <= Overlap(left, keep_free) ? right : left;
-    // Other windows of the same owner standing there already: step past them.
-    for (int step = 0; step < 12; ++step) {
-        bool taken = false;
-        for (QWidget* other : QApplication::topLevelWidgets()) {
-            if (other == w || !other->isVisible() || other->parentWidget() != w->parentWidget()) continue;
-            if ((other->frameGeometry().topLeft() - chosen.topLeft()).manhattanLength() < CascadeStep / 2) {
-                taken = true;
-                break;
+    const QRect right = Fit_into(QRect(QPoint(keep_free.right() + 1 + Gap, y), size.size()), area);
+    const QRect left = Fit_into(QRect(QPoint(keep_free.left() - Gap - size.width(), y), size.size()), area);
+    wished = right;  // while the two are weighed, distances are taken from the right
+    if (cost(left) < cost(right)) wished = left;
+    QRect chosen = wished;
+    Cost best = cost(wished);
+    // Every place of the area on a grid, and the places flush against the others, the picture and the buttons.
+    const int step = std::max(Gap, std::min(area.width(), area.height()) / 48);
+    QList<int> xs, ys;
+    for (int x = area.left(); x <= area.right() - size.width() + 1; x += step) xs.append(x);
+    for (int yy = area.top(); yy <= area.bottom() - size.height() + 1; yy += step) ys.append(yy);
+    xs.append(area.right() - size.width() + 1);
+    ys.append(area.bottom() - size.height() + 1);
+    QList<QRect> edges = others;
+    edges << keep_free;
+    if (!controls.isEmpty()) edges << controls;
+    for (const QRect& e : edges) {
+        xs << e.right() + 1 + Gap << e.left() - Gap - size.width();
+        ys << e.bottom() + 1 + Gap << e.top() - Gap - size.height();
+    }
+    for (int x : xs)
+        for (int yy : ys) {
+            const QRect r = Fit_into(QRect(QPoint(x, yy), size.size()), area);
+            if (const Cost c = cost(r); c < best) {
+                chosen = r;
+                best = c;
             }
         }
-        if (!taken) break;
-        const QRect next = Fit_into(chosen.translated(CascadeStep, CascadeStep), area);
-        chosen = next.topLeft() == chosen.topLeft() ? Fit_into(chosen.translated(-CascadeStep, CascadeStep), area) : next;
-    }
     Move_outer(w, chosen);
 }
 

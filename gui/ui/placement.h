@@ -35,11 +35,15 @@ QMargins Frame_of(const QWidget* w);
 void Place_centred(QWidget* w, const QRect& over = {}, int above = 0);
 
 // Moves top-level window `w` beside `keep_free` (a rectangle on the screen
-// that the window should cover as little as possible: the board's picture):
-// to its right, else to its left, else where it covers the least of it,
-// always inside the available area. Windows already standing at the place
-// found (other desks) are stepped past, so each one stays in sight.
-void Place_beside(QWidget* w, const QRect& keep_free);
+// that the window should cover as little as possible: the board's picture),
+// always inside the available area. The place chosen covers, in this order
+// of weight, as little as it can of `controls` (the board's buttons), of
+// the other windows of its owner standing open (other desks) and of
+// `keep_free`, each before the next; of the places that cover equally
+// little, the one nearest to the right of `keep_free` (else its left). So a first desk stands right of
+// the board's picture where there is room, and a second one beside the
+// first rather than on it.
+void Place_beside(QWidget* w, const QRect& keep_free, const QRect& controls = {});
 
 // The rectangle of widget `w` on the screen (empty when it is not shown).
 QRect Screen_rect(const QWidget* w);

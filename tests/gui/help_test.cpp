@@ -6,7 +6,8 @@
 // picture of the companies desk; the board's Help menu opens it; the stock
 // desk's Buy and Sell columns say which price is whose. Also checked: every
 // link, anchor and picture of the pages the build laid out beside the
-// program exists, and a missing picture gives a note instead of a hole.
+// program exists, and a missing picture gives a note instead of a hole; the
+// help opens inside the screen at the size the player left it.
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -227,6 +228,28 @@ private Q_SLOTS:
         Press(board(), Qt::Key_F1);
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(help));
         QCOMPARE(Help_windows().size(), 1);
+    }
+
+    void the_help_opens_inside_the_screen_at_the_size_it_was_left() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        Show_board();
+        // A size kept from an earlier run on a larger screen: the window still lies inside this one.
+        program_->settings().set(Help::WindowSection, Help::SizeKey, "5000x4000");
+        Press(board(), Qt::Key_F1);
+        QTRY_VERIFY(Shown_help());
+        QVERIFY2(area.contains(Shown_help()->frameGeometry()), "the help lies inside the available area");
+        // The player makes it smaller and closes it; the next run opens it at that size, inside the area.
+        const QSize chosen = (area.size() * 2 / 3).expandedTo(Shown_help()->minimumSize());
+        Shown_help()->resize(chosen);
+        Press(Shown_help(), Qt::Key_Escape);
+        QTRY_VERIFY(!Shown_help());
+        program_.reset();
+        init();
+        Show_board();
+        Press(board(), Qt::Key_F1);
+        QTRY_VERIFY(Shown_help());
+        QCOMPARE(Shown_help()->size(), chosen);
+        QVERIFY2(area.contains(Shown_help()->frameGeometry()), "the help lies inside the available area");
     }
 
     void the_contents_list_the_sections() {

@@ -8,9 +8,17 @@
 // The board must fill a sensible share of the screen and all of a 4:3
 // screen's height, and it opens maximized when the player left it so.
 //
+// On the larger screens every window is drawn larger by the program's one
+// factor (app/ui_scale.h), so a desk beside the board is as large and as
+// readable against the board as on the small screen. Also checked: the
+// network game window and the help (F1) open inside the area; a first desk
+// keeps off the board's buttons where it has room to, and a second desk
+// opened while one is open stands elsewhere than on the first.
+//
 // The offscreen platform takes its screen from a file, so each size runs in
 // a process of its own: this test starts itself once per size with the
-// screen set, and that run (VELLMARK_SCREEN_RUN) opens the windows.
+// screen set, and that run (VELLMARK_SCREEN_RUN) opens the windows as the
+// program does, with the factor chosen for that screen.
 #include <QAbstractButton>
 #include <QFile>
 #include <QJsonArray>
@@ -24,6 +32,7 @@
 #include <typeinfo>
 
 #include "app/qt_table.h"
+#include "app/ui_scale.h"
 #include "board/board_charts.h"
 #include "board/board_window.h"
 #include "board_clicks.h"
@@ -35,8 +44,11 @@
 #include "desks/share_analysis_window.h"
 #include "desks/stock_desk_window.h"
 #include "gui_fixture.h"
+#include "help/help.h"
+#include "help/help_window.h"
 #include "menu/main_menu.h"
 #include "menu/players_dialog.h"
+#include "network/network_window.h"
 #include "squares/lucky_penny_dialog.h"
 #include "menu_clicks.h"
 #include "squares/car_race.h"
@@ -171,6 +183,37 @@ private:
                  qPrintable(name));
     }
 
+    // A first desk beside the board: at the scale of the board (about as
+    // large against the board as on the small screen, so its texts are as
+    // readable), and off the board's buttons.
+    void Check_desk_beside_board(QWidget* desk) {
+        QVERIFY2(desk->width() >= board()->width() * 0.45,
+                 qPrintable(QStringLiteral("the desk is %1 wide beside a board of %2").arg(desk->width()).arg(board()->width())));
+        Check_off_buttons(desk);
+    }
+
+    // A desk keeps off the board's buttons when the area has room for it
+    // above, below, left or right of them.
+    void Check_off_buttons(QWidget* desk) {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect controls;
+        for (int i = 0; i <= 5; ++i) controls |= QRect(board()->button(i)->mapToGlobal(QPoint(0, 0)), board()->button(i)->size());
+        const QRect frame = desk->frameGeometry();
+        const bool room = controls.top() - area.top() >= frame.height() || area.bottom() - controls.bottom() >= frame.height() ||
+                          controls.left() - area.left() >= frame.width() || area.right() - controls.right() >= frame.width();
+        if (room) QVERIFY2(!frame.intersects(controls), "a desk covers the board's buttons though it has room elsewhere");
+    }
+
+    // A second desk opened while `first` is open: not on top of it (its
+    // corner a fair way off), off the board's buttons, inside the area.
+    void Check_second_desk(QWidget* first, QWidget* second) {
+        Check(second, QStringLiteral("second desk"));
+        const QPoint off = second->frameGeometry().topLeft() - first->frameGeometry().topLeft();
+        QVERIFY2(std::abs(off.x()) >= first->width() / 10 || std::abs(off.y()) >= first->height() / 10,
+                 qPrintable(QStringLiteral("the second desk stands %1,%2 off the first").arg(off.x()).arg(off.y())));
+        Check_off_buttons(second);
+    }
+
 private Q_SLOTS:
     void every_window_lies_on_the_screen_and_its_buttons_are_in_reach() {
         const QStringList size = qEnvironmentVariable(RunVariable).split(QLatin1Char('x'));
@@ -181,11 +224,20 @@ private Q_SLOTS:
         // The screen is the one asked for (its size in device pixels).
         QCOMPARE(qRound(screen->geometry().width() * ratio), size[0].toInt());
         QCOMPARE(qRound(screen->geometry().height() * ratio), size[1].toInt());
-        QCOMPARE(ratio, qEnvironmentVariable("VELLMARK_SCREEN_RATIO", QStringLiteral("1")).toDouble());
+        // The desktop's own ratio, times the program's factor for a screen of that many of the desktop's pixels.
+        const double desktop_ratio = qEnvironmentVariable("VELLMARK_SCREEN_RATIO", QStringLiteral("1")).toDouble();
+        const QSize desktop_area(qRound(size[0].toInt() / desktop_ratio), qRound(size[1].toInt() / desktop_ratio));
+        QCOMPARE(Ui_scale(), Ui_scale_for(desktop_area));
+        QCOMPARE(ratio, desktop_ratio * Ui_scale());
 
         program_ = Make_program(dir_.filePath(QStringLiteral("settings.ini")), false);
         program_->Start();
         Check(program_->menu(), QStringLiteral("main menu"));
+
+        // The network game window, from the menu's button.
+        Click(program_->menu()->button(6));
+        Check(program_->network_window(), QStringLiteral("network game"));
+        program_->network_window()->close();
 
         // The two setup dialogs, by the menu's New game and their OK buttons.
         checker_.answers = {{QStringLiteral("PlayersDialog"),
@@ -221,8 +273,16 @@ private Q_SLOTS:
         board()->Refresh_board();
         Check_desk<StockDeskWindow>(QStringLiteral("stock market desk"), [&] { Click(board()->button(1)); },
                                     [&](StockDeskWindow* w) {
+                                        Check_desk_beside_board(w);
                                         Click(w->analysis_button());
                                         Check(DeskWindow::Open_one<ShareAnalysisWindow>(), QStringLiteral("share analysis"));
+                                    });
+        // A second desk while the first stands open: elsewhere, inside the area.
+        Check_desk<StockDeskWindow>(QStringLiteral("stock market desk"), [&] { Click(board()->button(1)); },
+                                    [&](StockDeskWindow* first) {
+                                        Check_desk<BankWindow>(QStringLiteral("bank beside the stock market desk"),
+                                                               [&] { Click(board()->button(4)); },
+                                                               [&](BankWindow* second) { Check_second_desk(first, second); });
                                     });
         Check_desk<BuildingsWindow>(QStringLiteral("buildings window"), [&] { Click(board()->button(2)); });
         Check_desk<BondsWindow>(QStringLiteral("bonds desk"), [&] { Click(board()->button(3)); },
@@ -236,6 +296,12 @@ private Q_SLOTS:
                                         [&] { QTest::mouseClick(board()->index_chart()->viewport(), Qt::LeftButton); });
         QVERIFY2(checker_.seen.filter(QStringLiteral("ConditionsWindow")).size() == 2, "both conditions windows showed");
         QVERIFY2(checker_.seen.filter(QStringLiteral("RenameCompanyDialog")).size() == 1, "the change of name showed");
+
+        // The help, by F1 on the board: inside the area, beside the board.
+        QTest::keyClick(board()->windowHandle(), Qt::Key_F1);
+        QTRY_VERIFY(program_->help().window() && program_->help().window()->isVisible());
+        Check(program_->help().window(), QStringLiteral("help"));
+        program_->help().Close();
 
         // The report beside the board (a click on the net-worth chart).
         QTest::mouseClick(board()->net_worth_chart()->viewport(), Qt::LeftButton);
@@ -380,6 +446,30 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("on %1:\n").arg(QLatin1String(s.name)) + output));
     }
 
+    void windows_are_drawn_larger_on_larger_screens_data() {
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1024x768: the layout's own size") << QSize(1024, 768) << 1.0;
+        QTest::newRow("800x600: never smaller") << QSize(800, 600) << 1.0;
+        QTest::newRow("1366x768: no taller") << QSize(1366, 768) << 1.0;
+        QTest::newRow("1280x720 (2560x1440 at 200%)") << QSize(1280, 720) << 1.0;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 1.25;
+        QTest::newRow("1920x1040 (a task bar)") << QSize(1920, 1040) << 1.25;
+        QTest::newRow("2560x1440") << QSize(2560, 1440) << 1.75;
+        QTest::newRow("1536x1152: just fits 1.5") << QSize(1536, 1152) << 1.5;
+        QTest::newRow("3840x2160") << QSize(3840, 2160) << 2.75;
+        QTest::newRow("7680x4320: at most 3") << QSize(7680, 4320) << 3.0;
+        QTest::newRow("no screen") << QSize() << 1.0;
+    }
+
+    void windows_are_drawn_larger_on_larger_screens() {
+        QFETCH(QSize, area);
+        QFETCH(double, scale);
+        QCOMPARE(Ui_scale_for(area), scale);
+        // The layout always fits the area the factor leaves it.
+        if (scale > 1) QVERIFY(area.width() / scale >= 1024 && area.height() / scale >= 768);
+    }
+
     void the_board_opens_maximized_when_the_player_left_it_so() {
         const QString settings = dir_.filePath(QStringLiteral("maximized.ini"));
         for (bool maximize : {true, false}) {
@@ -406,11 +496,13 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet(RunVariable)) {
+        // A run on one screen makes its windows as the program does, at the factor for that screen.
+        ScaledApplication app(argc, argv);
         OneScreenRun run;
         return QTest::qExec(&run, argc, argv);
     }
+    QApplication app(argc, argv);
     ScreenSizesTest test;
     return QTest::qExec(&test, argc, argv);
 }
