@@ -252,6 +252,8 @@ std::vector<std::uint8_t> Encode(const Message& m) {
             w.U8(static_cast<std::uint8_t>(m.seat));
             w.U8(static_cast<std::uint8_t>(m.asked));
             break;
+        case Type::Ping:
+        case Type::Pong: w.U64(m.value); break;
     }
     return std::move(w.out);
 }
@@ -359,6 +361,8 @@ Decoded Decode(const std::uint8_t* data, std::size_t size) {
             m.asked = static_cast<InputKind>(kind);
             break;
         }
+        case Type::Ping:
+        case Type::Pong: m.value = r.U64("the token"); break;
     }
     if (r.ok() && !r.done()) r.Fail("bytes left over after the message");
     d.ok = r.ok();

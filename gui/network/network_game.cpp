@@ -72,7 +72,8 @@ int NetworkGame::seat() const { return peer_ ? peer_->seat() : 0; }
 
 // ---- hosting ----
 
-std::string NetworkGame::Host(quint16 port, const QString& password, const std::array<bool, 5>& remote) {
+std::string NetworkGame::Host(const QHostAddress& address, quint16 port, const QString& password,
+                              const std::array<bool, 5>& remote, bool opened) {
     if (role_ != Role::None) return "a network game is open already";
     Engine& e = program_.engine();
     const Game& g = e.game;
@@ -90,10 +91,12 @@ std::string NetworkGame::Host(quint16 port, const QString& password, const std::
     }
     if (!any_remote) return "Mark at least one person's seat as a remote player.";
     net::HostConfig config;
+    config.address = address;
     config.port = port;
     config.password = password;
     config.game_name = my_name_ == "Host" ? "Vellmark II" : Possessive(my_name_) + " game";
     config.drop_ms = Scaled_ms(20000);
+    config.silence_ms = Scaled_ms(config.silence_ms);
     host_ = std::make_unique<net::Host>(e, program_.table(), config);
     host_->on_log = [this](const std::string& line) { Line(QString::fromStdString(line)); };
     host_->on_lobby = [this] { Changed(); };
@@ -113,14 +116,19 @@ std::string NetworkGame::Host(quint16 port, const QString& password, const std::
     e.table = &host_->table();
     table_set_ = true;
     role_ = Role::Host;
+    opened_ = opened;
     const ProgramConfig& pc = program_.config();
     announcer_ = std::make_unique<net::LanAnnouncer>(
         host_->port(), config.game_name,
         pc.lan_target.isEmpty() ? QHostAddress(QHostAddress::Broadcast) : QHostAddress(pc.lan_target),
         pc.lan_port ? pc.lan_port : net::LanPort);
     QStringList here;
-    for (const QHostAddress& a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) here << a.toString();
+    if (address != QHostAddress(QHostAddress::Any) && address != QHostAddress(QHostAddress::AnyIPv4) &&
+        address != QHostAddress(QHostAddress::AnyIPv6))
+        here << address.toString();
+    else
+        for (const QHostAddress& a : QNetworkInterface::allAddresses())
+            if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) here << a.toString();
     Line(QStringLiteral("Players join at %1, port %2.")
              .arg(here.isEmpty() ? QStringLiteral("this computer's address") : here.join(QStringLiteral(" or ")))
              .arg(host_->port()));
@@ -130,7 +138,7 @@ std::string NetworkGame::Host(quint16 port, const QString& password, const std::
 void NetworkGame::Start() {
     if (!Can_start()) return;
     showing_ = true;
-    program_.Show_board(false);
+    program_.Show_board(opened_);
     showing_ = false;
     Engine& e = program_.engine();
     if (!e.session) return;
@@ -151,6 +159,7 @@ void NetworkGame::Join(const QString& address, quint16 port, const std::string& 
     config.port = port;
     config.name = name;
     config.password = password;
+    config.silence_ms = Scaled_ms(config.silence_ms);
     const QByteArray folder = program_.journal().Folder().toUtf8();
     config.report_dir = std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(folder.constData()),
                                                             static_cast<std::size_t>(folder.size())));

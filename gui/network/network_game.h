@@ -38,8 +38,10 @@ public:
     // ---- hosting ----
     // The seats of the game in the engine (set up by the two dialogs):
     // persons stay at this computer unless `remote` marks their seat.
-    // Listens on `port`; "" or why it cannot.
-    std::string Host(quint16 port, const QString& password, const std::array<bool, 5>& remote);
+    // `opened`: the game was opened from a saved game, whose journal it
+    // continues. Listens on `address` and `port`; "" or why it cannot.
+    std::string Host(const QHostAddress& address, quint16 port, const QString& password, const std::array<bool, 5>& remote,
+                     bool opened = false);
     quint16 port() const;
     bool Can_start() const;
     // The board shows and every peer gets the game.
@@ -84,6 +86,7 @@ private:
     bool ended_ = false;
     bool table_set_ = false;
     bool showing_ = false;  // this network game is showing the board
+    bool opened_ = false;   // the hosted game was opened from a saved game
 };
 
 }  // namespace vm::gui

@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -43,6 +44,7 @@
 #include "squares/lucky_penny_dialog.h"
 #include "squares/salary_dialog.h"
 #include "squares/site_offer_dialog.h"
+#include "state/game_files.h"
 #include "ui/picture_button.h"
 
 using namespace vm;
@@ -230,10 +232,28 @@ private Q_SLOTS:
         QTRY_VERIFY(w->isVisible());
         QTest::mouseClick(w->tabs()->tabBar(), Qt::LeftButton, {}, w->tabs()->tabBar()->tabRect(1).center());
         QCOMPARE(w->tabs()->currentIndex(), 1);
+        // What cannot be joined is said under the page, and nothing is joined.
+        struct Bad {
+            QLineEdit* field;
+            QString text;
+            QString says;
+        };
         Type_into(w->address(), QStringLiteral("127.0.0.1"));
-        Type_into(w->join_port(), port);
         Type_into(w->name(), QStringLiteral("Alice"));
+        for (const Bad& bad : {Bad{w->join_port(), QStringLiteral("0"), QStringLiteral("The port is a whole number from 1 to 65535")},
+                               Bad{w->address(), QStringLiteral("a..b"), QStringLiteral("The host's address is")},
+                               Bad{w->name(), QStringLiteral(" "), QStringLiteral("Your name is 1 to 14 characters")}}) {
+            const QString good = bad.field->text();
+            Type_into(bad.field, bad.text);
+            Click(w->join_button());
+            QVERIFY(w->problem()->isVisible());
+            QVERIFY2(w->problem()->text().contains(bad.says), qPrintable(w->problem()->text()));
+            QVERIFY(!w->game());
+            Type_into(bad.field, good);
+        }
+        Type_into(w->join_port(), port);
         Click(w->join_button());
+        QVERIFY(!w->problem()->isVisible());
 
         // The lobby: the seats as the host has them; ready, and the game begins on the board.
         QTRY_VERIFY_WITH_TIMEOUT(w->ready()->isEnabled(), 20000);
@@ -287,6 +307,122 @@ private Q_SLOTS:
         const QByteArray saved = Read_file(dir_.filePath(QStringLiteral("host.sav")));
         QVERIFY(!saved.isEmpty());
         QVERIFY(Read_file(dir_.filePath(QStringLiteral("replayed.sav"))) == saved);
+    }
+
+    void a_game_kept_when_its_host_left_is_hosted_again_from_the_window() {
+        QVERIFY(dir_.isValid());
+        // A game of three programs whose host goes in the middle: the players keep it.
+        const QString kept_dir = dir_.filePath(QStringLiteral("kept"));
+        QProcess host;
+        host.setProcessChannelMode(QProcess::MergedChannels);
+        host.start(QStringLiteral(VELLMARK_SIM),
+                   {QStringLiteral("host"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--address"),
+                    QStringLiteral("127.0.0.1"), QStringLiteral("--seats"), QStringLiteral("Alice:remote,Bo:computer,Cy:remote"),
+                    QStringLiteral("--type"), QStringLiteral("2"), QStringLiteral("--target"), QStringLiteral("100000000"),
+                    QStringLiteral("--seed"), QStringLiteral("5")});
+        QByteArray host_output;
+        QObject::connect(&host, &QProcess::readyRead, [&] { host_output += host.readAll(); });
+        QTRY_VERIFY_WITH_TIMEOUT(host_output.contains("port "), 20000);
+        const QString first_port = QRegularExpression(QStringLiteral("port (\\d+)")).match(QString::fromUtf8(host_output)).captured(1);
+        auto player = [&](const QString& name, const QString& port, const QStringList& more) {
+            auto* p = new QProcess(this);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QStringLiteral(VELLMARK_SIM), QStringList{QStringLiteral("join"), QStringLiteral("--port"), port,
+                                                               QStringLiteral("--name"), name, QStringLiteral("--report-dir"),
+                                                               kept_dir} + more);
+            return p;
+        };
+        QProcess* alice = player(QStringLiteral("Alice"), first_port, {QStringLiteral("--think-ms"), QStringLiteral("5000")});
+        QProcess* cy = player(QStringLiteral("Cy"), first_port, {});
+        QTRY_VERIFY_WITH_TIMEOUT(host_output.contains("the game begins"), 20000);
+        QTest::qWait(500);  // some turns are played
+        host.kill();
+        QVERIFY(alice->waitForFinished(60000));
+        QVERIFY(cy->waitForFinished(60000));
+        QCOMPARE(alice->exitCode(), 4);
+        const QString said = QString::fromUtf8(alice->readAll());
+        QVERIFY2(said.contains(QStringLiteral("Network game..., Host, \"Host a saved game...\"")), qPrintable(said));
+        const QString saved = QDir(kept_dir).filePath(QStringLiteral("Alice-network-game.sav"));
+        QVERIFY(QFile::exists(saved));
+        const QByteArray kept_journal = Read_file(QDir(kept_dir).filePath(QStringLiteral("Alice-network-game.vmr")));
+        QVERIFY(!kept_journal.isEmpty());
+
+        // Alice hosts it again from her window: Network game..., Host, "Host a saved game...".
+        Program::Config config;
+        config.settings_file = dir_.filePath(QStringLiteral("again-settings.ini"));
+        config.sound_device = false;
+        config.start_messages = false;
+        config.data_dir = QStringLiteral(VELLMARK_SOURCE_DIR "/data");
+        config.screen = QSize(1280, 1024);
+        config.journal_folder = dir_.filePath(QStringLiteral("again-journals"));
+        config.lan_target = QStringLiteral("127.0.0.1");
+        Program program(config);
+        program.Start();
+        QString asked_in;
+        program.files().choose_open = [&](QWidget*, const QString& folder) {
+            asked_in = folder;
+            return saved;
+        };
+        QTcpServer probe;  // a free port
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const QString port = QString::number(probe.serverPort());
+        probe.close();
+        Click(program.menu()->button(6));
+        NetworkWindow* w = program.network_window();
+        QVERIFY(w);
+        QTRY_VERIFY(w->isVisible());
+        Type_into(w->host_address(), QStringLiteral("127.0.0.1"));
+        Type_into(w->host_port(), port);
+        Click(w->load_button());
+        QVERIFY(!asked_in.isEmpty());
+        // The saved game's persons: Alice here, Cy remote; Bo stays the computer.
+        QVERIFY(w->seat_choice(1)->isVisible());
+        QCOMPARE(w->seat_choice(1)->currentIndex(), 0);
+        QVERIFY(!w->seat_choice(2)->isVisible());
+        QVERIFY(w->seat_choice(3)->isVisible());
+        QCOMPARE(w->seat_choice(3)->currentIndex(), 1);
+        Click(w->open_button());
+        QTRY_VERIFY(w->start_button()->isVisible());
+        QVERIFY(w->log()->toPlainText().contains(QStringLiteral("Players join at 127.0.0.1, port ") + port));
+        QProcess* cy2 = player(QStringLiteral("Cy"), port, {QStringLiteral("--save"), dir_.filePath(QStringLiteral("cy.sav"))});
+        QTRY_VERIFY_WITH_TIMEOUT(w->start_button()->isEnabled(), 20000);
+        Click(w->start_button());
+        QTRY_VERIFY_WITH_TIMEOUT(program.board() && program.board()->isVisible(), 20000);
+
+        // Alice plays her turns by the turn key, the dialogs answered by clicks.
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m->isVisible()) Answer(m);
+        });
+        answerer.start(4);
+        const Game& g = program.engine().game;
+        BoardWindow* board = program.board();
+        QElapsedTimer clock;
+        clock.start();
+        while (cy2->state() != QProcess::NotRunning && clock.elapsed() < 240000) {
+            const bool mine = !QApplication::activeModalWidget() && board->isVisible() && g.AwaitingTurn && !g.TurnRunning &&
+                              g.CurrentPlayer == 1 && g.PlayerKind[1] == Person && board->board_enabled();
+            if (mine) QTest::keyClick(board, Qt::Key_Space);
+            QTest::qWait(mine ? 30 : 5);
+        }
+        answerer.stop();
+        QCOMPARE(cy2->state(), QProcess::NotRunning);
+        QVERIFY2(cy2->exitCode() == 0, cy2->readAll().constData());
+        QTRY_VERIFY_WITH_TIMEOUT(program.menu()->isVisible(), 20000);
+
+        // The kept journal went on in the window: from the game's first turn it
+        // replays to Cy's final game.
+        const QString journal = QDir(kept_dir).filePath(QStringLiteral("Alice-network-game.vmr"));
+        QVERIFY(Read_file(journal).startsWith(kept_journal.left(2000)));
+        QProcess replay;
+        replay.start(QStringLiteral(VELLMARK_SIM), {QStringLiteral("replay"), journal, QStringLiteral("--save"),
+                                                    dir_.filePath(QStringLiteral("again-replayed.sav"))});
+        QVERIFY(replay.waitForFinished(120000));
+        QVERIFY2(replay.exitCode() == 0, replay.readAllStandardError().constData());
+        const QByteArray final_game = Read_file(dir_.filePath(QStringLiteral("cy.sav")));
+        QVERIFY(!final_game.isEmpty());
+        QVERIFY(Read_file(dir_.filePath(QStringLiteral("again-replayed.sav"))) == final_game);
     }
 };
 

@@ -82,6 +82,12 @@ std::vector<Message> Every_kind_of_message() {
     question.seat = 3;
     question.asked = InputKind::Court_plea;
     all.push_back(question);
+    Message ping = Make(Type::Ping);
+    ping.value = 0xfedcba9876543210ULL;
+    all.push_back(ping);
+    Message pong = ping;
+    pong.type = Type::Pong;
+    all.push_back(pong);
     return all;
 }
 
