@@ -61,7 +61,11 @@ bool Connection::open() const { return !closed_ && socket_ && socket_->state() =
 
 QString Connection::Address() const {
     if (!socket_) return {};
-    return socket_->peerAddress().toString() + QLatin1Char(':') + QString::number(socket_->peerPort());
+    // An IPv4 peer of a host listening on every address shows as IPv4.
+    const QHostAddress a = socket_->peerAddress();
+    bool v4 = false;
+    const quint32 ip4 = a.toIPv4Address(&v4);
+    return (v4 ? QHostAddress(ip4).toString() : a.toString()) + QLatin1Char(':') + QString::number(socket_->peerPort());
 }
 
 void Connection::Send(const Message& m) {

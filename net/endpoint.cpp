@@ -90,6 +90,7 @@ std::string Read_host_address(std::string_view text, QString& out) {
 
 std::string Read_player_name(std::string_view text, std::string& out) {
     const std::string_view t = Trimmed(text);
+    if (t.empty()) return "Your name is 1 to " + std::to_string(MaxNameChars) + " characters: give the name the others know you by.";
     if (!Is_valid_name(t))
         return "Your name is 1 to " + std::to_string(MaxNameChars) + " characters (letters, digits, blanks and signs), not " +
                Quoted(text) + ".";

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <chrono>
 
@@ -184,7 +185,15 @@ void Program::Network_game() {
     // A window whose game is over (or never began) makes room for a new one.
     if (network_ && (!network_->game() || network_->game()->ended()) && !(engine_->session && engine_->session->busy()))
         network_.reset();
-    if (!network_) network_ = std::make_unique<NetworkWindow>(*this);
+    if (!network_) {
+        network_ = std::make_unique<NetworkWindow>(*this);
+        // It opens in the middle of the menu's screen.
+        if (QScreen* screen = menu_ && menu_->screen() ? menu_->screen() : QGuiApplication::primaryScreen()) {
+            QRect place(QPoint(), network_->size());
+            place.moveCenter(screen->availableGeometry().center());
+            network_->move(place.topLeft());
+        }
+    }
     network_->show();
     network_->raise();
     network_->activateWindow();

@@ -130,7 +130,10 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
     status_->setWordWrap(true);
     seats_ = new QTableWidget(0, 4);
     seats_->setHorizontalHeaderLabels({QStringLiteral("Seat"), QStringLiteral("Name"), QStringLiteral("Played by"), QStringLiteral("Ready")});
-    seats_->horizontalHeader()->setStretchLastSection(true);
+    // "Played by" takes the room ("at the host's computer", "waiting for a player").
+    seats_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    seats_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    seats_->setFocusPolicy(Qt::NoFocus);
     seats_->verticalHeader()->hide();
     seats_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     seats_->setSelectionMode(QAbstractItemView::NoSelection);
