@@ -506,6 +506,7 @@ void Host::Notice_all(const std::string& text) {
     n.text = text.substr(0, MaxNoticeBytes);
     for (auto& [id, c] : clients_)
         if (c->stage == Stage::Joined) c->conn->Send(n);
+    if (on_notice) on_notice(n.text);
 }
 
 void Host::Broadcast(const Message& m) {
@@ -517,8 +518,8 @@ void Host::Chat(const std::string& from, const std::string& text) {
     Message m;
     m.type = Type::Chat;
     m.name = from.substr(0, MaxNameBytes);
-    std::string line = text.substr(0, MaxChatBytes);
-    if (!Is_clean_text(line, false)) return;
+    std::string line = Chat_text(text);
+    if (line.empty() || !Is_clean_text(line, false)) return;
     m.text = line;
     for (auto& [id, c] : clients_)
         if (c->stage == Stage::Joined) c->conn->Send(m);

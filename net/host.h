@@ -101,6 +101,8 @@ public:
     std::function<void()> on_lobby;
     // A chat line from anyone (the host's own included).
     std::function<void(const std::string& from, const std::string& text)> on_chat;
+    // An announcement made to every player (one has left, one is back).
+    std::function<void(const std::string& text)> on_notice;
     // The game has ended and every peer has been told.
     std::function<void()> on_game_over;
 

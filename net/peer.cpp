@@ -92,7 +92,7 @@ void Peer::Ready(bool ready) {
 void Peer::Chat(const std::string& text) {
     Message m;
     m.type = Type::Chat;
-    m.text = text.substr(0, MaxChatBytes);
+    m.text = Chat_text(text);
     if (m.text.empty() || !Is_clean_text(m.text, false)) return;
     Send(m);
 }

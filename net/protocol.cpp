@@ -1,5 +1,6 @@
 #include "net/protocol.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "state/game.h"
@@ -185,6 +186,17 @@ bool Is_valid_name(std::string_view name) {
     for (unsigned char c : name)
         if ((c & 0xC0) != 0x80) ++chars;
     return chars <= MaxNameChars;
+}
+
+std::string Chat_text(std::string_view text) {
+    std::size_t end = std::min(text.size(), MaxChatBytes);
+    // A cut inside a character goes back to its first byte.
+    if (end < text.size())
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    std::string_view line = text.substr(0, end);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    return std::string(line);
 }
 
 std::vector<std::uint8_t> Encode(const Message& m) {

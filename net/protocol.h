@@ -181,5 +181,8 @@ private:
 bool Is_clean_text(std::string_view text, bool lines);
 // A player's name: 1..14 characters, clean, no blanks at either end.
 bool Is_valid_name(std::string_view name);
+// A chat line as it is sent: its first MaxChatBytes bytes, cut between two
+// characters (never inside one), without blanks at either end.
+std::string Chat_text(std::string_view text);
 
 }  // namespace vm::net

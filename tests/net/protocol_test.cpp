@@ -207,6 +207,36 @@ TEST(NetProtocol, AFrameOverTheLimitIsRefusedBeforeItsBody) {
     }
 }
 
+// A chat line is cut to its limit between characters: a line of characters
+// of two, three or four bytes is never cut inside one, so what goes out is
+// still clean text the host takes.
+TEST(NetProtocol, AChatLineIsCutBetweenCharacters) {
+    struct Case {
+        std::string text;
+        std::string sent;
+    };
+    const std::string a200(MaxChatBytes, 'a');
+    std::string euros;  // 67 × 3 bytes: 201
+    for (int i = 0; i < 67; ++i) euros += "\xe2\x82\xac";
+    std::string faces;  // 51 × 4 bytes: 204
+    for (int i = 0; i < 51; ++i) faces += "\xf0\x9f\x98\x80";
+    const Case cases[] = {
+        {"  good luck  ", "good luck"},
+        {a200, a200},
+        {a200 + "bcd", a200},
+        {std::string(MaxChatBytes - 1, 'a') + "\xc3\xa9", std::string(MaxChatBytes - 1, 'a')},
+        {euros, euros.substr(0, 66 * 3)},
+        {faces, faces.substr(0, 50 * 4)},
+        {"   ", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string sent = Chat_text(c.text);
+        EXPECT_EQ(sent, c.sent) << c.text;
+        EXPECT_LE(sent.size(), MaxChatBytes);
+        EXPECT_TRUE(Is_clean_text(sent, false)) << c.text;
+    }
+}
+
 TEST(NetPassword, TheProofHoldsOnlyForTheRightPasswordAndChallenge) {
     const Salt salt = New_salt();
     const Nonce nonce = New_nonce();
