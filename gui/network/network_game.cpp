@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "engine.h"
 #include "journal/session.h"
+#include "network/board_chat.h"
 #include "records/message_window.h"
 
 namespace vm::gui {
@@ -27,6 +28,7 @@ NetworkGame::NetworkGame(Program& program) : program_(program) {
 }
 
 NetworkGame::~NetworkGame() {
+    Hide_chat();
     if (host_) host_->Shut_down("The host has closed the game.");
     if (peer_) peer_->Leave();
     Restore_table();
@@ -39,6 +41,7 @@ void NetworkGame::Restore_table() {
 }
 
 void NetworkGame::Release_table() {
+    Hide_chat();  // another game on the board: no chat there
     if (table_set_ && !program_.engine().session) Restore_table();
 }
 
@@ -52,6 +55,32 @@ void NetworkGame::Line(const QString& line) {
     lines_.append(line);
     while (lines_.size() > 500) lines_.removeFirst();
     Changed();
+}
+
+void NetworkGame::Chat_line(const std::string& from, const std::string& text) {
+    const QString who = QString::fromStdString(from), line = QString::fromStdString(text);
+    if (board_chat_) board_chat_->Add_line(who, line);
+    Line(who + QStringLiteral(": ") + line);
+}
+
+void NetworkGame::Notice(const std::string& text) {
+    if (board_chat_) board_chat_->Add_notice(QString::fromStdString(text));
+}
+
+void NetworkGame::Show_chat() {
+    BoardWindow* b = program_.board();
+    if (!b) return;
+    if (!board_chat_) {
+        board_chat_ = new BoardChat(b);
+        board_chat_->on_send = [this](const QString& line) { Chat(line); };
+    }
+    b->Set_under_log(board_chat_, BoardChat::DesignHeight);
+}
+
+void NetworkGame::Hide_chat() {
+    if (!board_chat_) return;
+    if (BoardWindow* b = program_.board(); b && b->under_log() == board_chat_) b->Set_under_log(nullptr, 0);
+    delete board_chat_.data();
 }
 
 void NetworkGame::Changed() {
@@ -100,9 +129,8 @@ std::string NetworkGame::Host(const QHostAddress& address, quint16 port, const Q
     host_ = std::make_unique<net::Host>(e, program_.table(), config);
     host_->on_log = [this](const std::string& line) { Line(QString::fromStdString(line)); };
     host_->on_lobby = [this] { Changed(); };
-    host_->on_chat = [this](const std::string& from, const std::string& text) {
-        Line(QString::fromStdString(from) + QStringLiteral(": ") + QString::fromStdString(text));
-    };
+    host_->on_chat = [this](const std::string& from, const std::string& text) { Chat_line(from, text); };
+    host_->on_notice = [this](const std::string& text) { Notice(text); };
     host_->on_game_over = [this] {
         ended_ = true;
         Line(QStringLiteral("The game has ended."));
@@ -146,6 +174,7 @@ void NetworkGame::Start() {
     host_->Start();
     if (BoardWindow* b = program_.board())
         b->Set_captions(QStringLiteral("Vellmark II - Network game"), QStringLiteral("Network game"));
+    Show_chat();
     Changed();
 }
 
@@ -175,15 +204,15 @@ void NetworkGame::Join(const QString& address, quint16 port, const std::string& 
     };
     peer_->on_joined = [this] { Changed(); };
     peer_->on_lobby = [this](const std::vector<net::LobbySeat>&) { Changed(); };
-    peer_->on_chat = [this](const std::string& from, const std::string& text) {
-        Line(QString::fromStdString(from) + QStringLiteral(": ") + QString::fromStdString(text));
-    };
+    peer_->on_chat = [this](const std::string& from, const std::string& text) { Chat_line(from, text); };
+    peer_->on_notice = [this](net::NoticeKind, const std::string& text) { Notice(text); };
     peer_->on_start = [this]() -> Session* {
         showing_ = true;
         program_.Show_board(false);
         showing_ = false;
         if (BoardWindow* b = program_.board())
             b->Set_captions(QStringLiteral("Vellmark II - Network game"), QStringLiteral("Network game"));
+        Show_chat();
         return program_.engine().session;
     };
     peer_->on_synced = [this](net::SyncReason reason) {
@@ -196,6 +225,7 @@ void NetworkGame::Join(const QString& address, quint16 port, const std::string& 
     };
     peer_->on_host_gone = [this](const std::filesystem::path&, const std::string& message) {
         ended_ = true;
+        Hide_chat();
         Changed();
         MessageWindow::Show(program_.services(), QString::fromStdString(message), QStringLiteral("Network game"));
         program_.Back_to_menu();
@@ -247,6 +277,7 @@ void NetworkGame::Leave() {
     if (peer_) peer_->Leave();
     announcer_.reset();
     ended_ = true;
+    Hide_chat();
     if (on_board) program_.Back_to_menu();
     Release_table();
     Changed();

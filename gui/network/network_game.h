@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "net/host.h"
+#include "network/board_chat.h"
 #include "net/lan.h"
 #include "net/peer.h"
 
@@ -67,11 +69,18 @@ public:
     void Release_table();
     bool showing() const { return showing_; }
 
+    // The chat under the board's log while this game is on the board.
+    BoardChat* board_chat() const { return board_chat_; }
+
     net::Host* host() const { return host_.get(); }
     net::Peer* peer() const { return peer_.get(); }
 
 private:
     void Line(const QString& line);
+    void Chat_line(const std::string& from, const std::string& text);
+    void Notice(const std::string& text);
+    void Show_chat();
+    void Hide_chat();
     void Changed();
     void Redraw_board();
     void Restore_table();
@@ -81,6 +90,7 @@ private:
     std::unique_ptr<net::Host> host_;
     std::unique_ptr<net::Peer> peer_;
     std::unique_ptr<net::LanAnnouncer> announcer_;
+    QPointer<BoardChat> board_chat_;
     QStringList lines_;
     std::string my_name_ = "Host";
     bool ended_ = false;

@@ -21,6 +21,7 @@
 #include "engine.h"
 #include "net/endpoint.h"
 #include "net/lan.h"
+#include "network/chat_line.h"
 #include "network/network_game.h"
 #include "state/game_files.h"
 
@@ -142,24 +143,18 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
     start_ = new QPushButton(QStringLiteral("Start the game"));
     log_ = new QPlainTextEdit;
     log_->setReadOnly(true);
-    chat_ = new QLineEdit;
-    chat_->setMaxLength(static_cast<int>(net::MaxChatBytes));
-    chat_->setPlaceholderText(QStringLiteral("a line to every player"));
-    send_ = new QPushButton(QStringLiteral("Send"));
+    chat_ = new ChatLine;
     leave_ = new QPushButton(QStringLiteral("Leave"));
     auto* row = new QHBoxLayout;
     row->addWidget(ready_);
     row->addStretch();
     row->addWidget(start_);
-    auto* chat_row = new QHBoxLayout;
-    chat_row->addWidget(chat_);
-    chat_row->addWidget(send_);
     auto* lobby_layout = new QVBoxLayout(lobby);
     lobby_layout->addWidget(status_);
     lobby_layout->addWidget(seats_);
     lobby_layout->addLayout(row);
     lobby_layout->addWidget(log_);
-    lobby_layout->addLayout(chat_row);
+    lobby_layout->addWidget(chat_);
     lobby_layout->addWidget(leave_);
     pages_->addWidget(lobby);
 
@@ -179,12 +174,9 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
         if (game_) game_->Start();
         Refresh();
     });
-    auto send = [this] {
-        if (game_ && !chat_->text().trimmed().isEmpty()) game_->Chat(chat_->text());
-        chat_->clear();
+    chat_->on_send = [this](const QString& line) {
+        if (game_) game_->Chat(line);
     };
-    QObject::connect(send_, &QPushButton::clicked, this, send);
-    QObject::connect(chat_, &QLineEdit::returnPressed, this, send);
     QObject::connect(leave_, &QPushButton::clicked, this, [this] {
         if (game_) game_->Leave();
         Refresh();
@@ -197,6 +189,9 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
 }
 
 NetworkWindow::~NetworkWindow() = default;
+
+QLineEdit* NetworkWindow::chat_line() const { return chat_->field(); }
+QPushButton* NetworkWindow::send_button() const { return chat_->send_button(); }
 
 void NetworkWindow::Show_lan_games() {
     lan_list_->clear();

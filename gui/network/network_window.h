@@ -38,6 +38,7 @@ namespace vm::gui {
 
 class Program;
 class NetworkGame;
+class ChatLine;
 
 class NetworkWindow : public QWidget {
 public:
@@ -65,8 +66,8 @@ public:
     QCheckBox* ready() const { return ready_; }
     QPushButton* start_button() const { return start_; }
     QPlainTextEdit* log() const { return log_; }
-    QLineEdit* chat_line() const { return chat_; }
-    QPushButton* send_button() const { return send_; }
+    QLineEdit* chat_line() const;
+    QPushButton* send_button() const;
     QPushButton* leave_button() const { return leave_; }
     QLabel* status() const { return status_; }
     // What is wrong with what was typed on the Host or Join page.
@@ -113,8 +114,7 @@ private:
     QCheckBox* ready_ = nullptr;
     QPushButton* start_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
-    QLineEdit* chat_ = nullptr;
-    QPushButton* send_ = nullptr;
+    ChatLine* chat_ = nullptr;
     QPushButton* leave_ = nullptr;
     int lines_shown_ = 0;
 };

@@ -25,13 +25,18 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include "app/game_journal.h"
 #include "app/turn_flow.h"
 #include "board/board_window.h"
 #include "gui_fixture.h"
+#include "board/log_view.h"
+#include "journal/signature.h"
 #include "market/insider_window.h"
 #include "menu/game_type_dialog.h"
 #include "menu/main_menu.h"
 #include "menu/players_dialog.h"
+#include "network/board_chat.h"
+#include "network/chat_line.h"
 #include "network/network_game.h"
 #include "network/network_window.h"
 #include "records/hall_of_fame_window.h"
@@ -107,6 +112,27 @@ void Type_into(QWidget* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
+// A chat pane's text without the marks that keep each name and line apart
+// from its neighbours' writing direction.
+QString Chat_text(const BoardChat* chat) {
+    QString text = chat->lines()->toPlainText();
+    text.remove(QChar(0x2068));
+    text.remove(QChar(0x2069));
+    return text;
+}
+
+Program::Config Window_config(const QTemporaryDir& dir, const QString& who) {
+    Program::Config config;
+    config.settings_file = dir.filePath(who + QStringLiteral("-settings.ini"));
+    config.sound_device = false;
+    config.start_messages = false;
+    config.data_dir = QStringLiteral(VELLMARK_SOURCE_DIR "/data");
+    config.screen = QSize(1024, 768);
+    config.journal_folder = dir.filePath(who + QStringLiteral("-journals"));
+    config.lan_target = QStringLiteral("127.0.0.1");
+    return config;
+}
+
 }  // namespace
 
 class NetworkGameTest : public QObject {
@@ -116,6 +142,142 @@ private:
     QTemporaryDir dir_;
 
 private Q_SLOTS:
+    void players_chat_on_the_board_under_its_log_and_the_game_hears_none_of_it() {
+        QVERIFY(dir_.isValid());
+        // Two window programs: Alice hosts (her seat here, Bo's remote), Bo joins.
+        Program alice(Window_config(dir_, QStringLiteral("alice")));
+        alice.Start();
+        Program bo(Window_config(dir_, QStringLiteral("bo")));
+        bo.Start();
+        QTcpServer probe;  // a free port
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const QString port = QString::number(probe.serverPort());
+        probe.close();
+
+        Click(alice.menu()->button(6));
+        NetworkWindow* host = alice.network_window();
+        QVERIFY(host);
+        QTRY_VERIFY(host->isVisible());
+        Type_into(host->host_address(), QStringLiteral("127.0.0.1"));
+        Type_into(host->host_port(), port);
+        bool set_up = false;
+        When_shown<PlayersDialog>([&set_up](PlayersDialog* d) {
+            QTest::keyClicks(d->name(0), QStringLiteral("Alice"));
+            QTest::mouseClick(d->computer(1), Qt::LeftButton);     // Bo is a person ...
+            QTest::mouseClick(d->participate(2), Qt::LeftButton);  // ... and the third seat is empty
+            Type_into(d->name(1), QStringLiteral("Bo"));
+            When_shown<GameTypeDialog>([](GameTypeDialog* t) {
+                QTest::mouseClick(t->radio(2), Qt::LeftButton);
+                QTest::mouseClick(t->ok(), Qt::LeftButton, {}, t->ok()->rect().center());
+            }, &set_up);
+            QTest::mouseClick(d->ok(), Qt::LeftButton, {}, d->ok()->rect().center());
+        });
+        Click(host->set_up_button());
+        QVERIFY(set_up);
+        QVERIFY(host->seat_choice(2)->isVisible());
+        QCOMPARE(host->seat_choice(2)->currentIndex(), 1);  // Bo plays from his computer
+        Click(host->open_button());
+        QTRY_VERIFY(host->start_button()->isVisible());
+
+        Click(bo.menu()->button(6));
+        NetworkWindow* peer = bo.network_window();
+        QVERIFY(peer && peer != host);
+        QTRY_VERIFY(peer->isVisible());
+        QTest::mouseClick(peer->tabs()->tabBar(), Qt::LeftButton, {}, peer->tabs()->tabBar()->tabRect(1).center());
+        Type_into(peer->address(), QStringLiteral("127.0.0.1"));
+        Type_into(peer->join_port(), port);
+        Type_into(peer->name(), QStringLiteral("Bo"));
+        Click(peer->join_button());
+        QTRY_VERIFY_WITH_TIMEOUT(peer->ready()->isEnabled(), 20000);
+        QTest::mouseClick(peer->ready(), Qt::LeftButton, {}, QPoint(8, peer->ready()->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(host->start_button()->isEnabled(), 20000);
+        Click(host->start_button());
+        QTRY_VERIFY_WITH_TIMEOUT(alice.board() && alice.board()->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(bo.board() && bo.board()->isVisible(), 20000);
+
+        // Each board shows the chat right under its log, as wide as it, inside the window.
+        BoardChat* at_alice = host->game()->board_chat();
+        BoardChat* at_bo = peer->game()->board_chat();
+        for (Program* p : {&alice, &bo}) {
+            BoardChat* chat = p == &alice ? at_alice : at_bo;
+            QVERIFY(chat && chat->isVisible());
+            QCOMPARE(p->board()->under_log(), chat);
+            const QRect log = p->board()->log_view()->geometry();
+            QCOMPARE(chat->x(), log.x());
+            QCOMPARE(chat->width(), log.width());
+            QVERIFY(chat->y() > log.bottom() && chat->y() - log.bottom() < 12);
+            QVERIFY(p->board()->rect().contains(chat->geometry()));
+            QVERIFY(chat->chat_line()->field()->height() >= chat->chat_line()->field()->sizeHint().height() - 2);
+        }
+
+        // Alice's turn waits for her key; what the players write changes no game.
+        const Engine& e = alice.engine();
+        QCOMPARE(e.game.CurrentPlayer, 1);
+        const std::string log_before = e.log.text();
+        const std::string journal_before = alice.journal().text();
+        const std::uint64_t state_before = Signature_of(e.game, e.run);
+
+        // Bo writes a line that looks like markup and presses Return: both boards show it as written.
+        QLineEdit* bo_field = at_bo->chat_line()->field();
+        const QString hostile = QStringLiteral("<b>gg</b> &amp; <a href=\"x\">win</a>");
+        QTest::mouseClick(bo_field, Qt::LeftButton, {}, QPoint(5, bo_field->height() / 2));
+        QTest::keyClicks(bo_field, hostile);
+        QTest::keyClick(bo_field, Qt::Key_Return);
+        QVERIFY(bo_field->text().isEmpty());
+        const QString said = QStringLiteral("Bo: ") + hostile;
+        QTRY_VERIFY_WITH_TIMEOUT(Chat_text(at_alice).contains(said), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(Chat_text(at_bo).contains(said), 20000);
+        QVERIFY(host->log()->toPlainText().contains(said));  // the lobby's chat has it too
+
+        // Alice writes more than a line holds: the field keeps 200 characters,
+        // which go out whole; Return in it is no turn key.
+        QLineEdit* alice_field = at_alice->chat_line()->field();
+        QTest::mouseClick(alice_field, Qt::LeftButton, {}, QPoint(5, alice_field->height() / 2));
+        QTest::keyClicks(alice_field, QString(250, QLatin1Char('x')));
+        QCOMPARE(alice_field->text().size(), 200);
+        QTest::keyClick(alice_field, Qt::Key_Return);
+        const QString longest = QStringLiteral("Alice: ") + QString(200, QLatin1Char('x'));
+        QTRY_VERIFY_WITH_TIMEOUT(Chat_text(at_bo).contains(longest), 20000);
+        QVERIFY(!Chat_text(at_bo).contains(longest + QLatin1Char('x')));
+        // Characters of several bytes: the field takes no more than the line's 200 bytes.
+        for (int i = 0; i < 80; ++i) {  // a euro key: a character of three bytes
+            QTest::sendKeyEvent(QTest::Press, alice_field, Qt::Key_unknown, QString(QChar(0x20AC)), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, alice_field, Qt::Key_unknown, QString(QChar(0x20AC)), Qt::NoModifier);
+        }
+        QCOMPARE(alice_field->text(), QString(66, QChar(0x20AC)));
+        Click(at_alice->chat_line()->send_button());
+        QTRY_VERIFY_WITH_TIMEOUT(Chat_text(at_bo).contains(QStringLiteral("Alice: ") + QString(66, QChar(0x20AC))), 20000);
+
+        // Bo may send five lines in ten seconds: the host refuses the sixth, and Bo's board says so.
+        for (int i = 2; i <= 6; ++i) {
+            QTest::keyClicks(bo_field, QStringLiteral("line %1").arg(i));
+            QTest::keyClick(bo_field, Qt::Key_Return);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(Chat_text(at_bo).contains(QStringLiteral("Not so fast: at most 5 chat lines in 10 seconds.")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(Chat_text(at_alice).contains(QStringLiteral("Bo: line 5")), 20000);
+        QVERIFY(!Chat_text(at_alice).contains(QStringLiteral("Bo: line 6")));
+
+        // No turn was played, nothing entered the game's log, journal or state.
+        QTest::qWait(50);
+        QVERIFY(!e.game.TurnRunning);
+        QCOMPARE(e.log.text(), log_before);
+        QCOMPARE(alice.journal().text(), journal_before);
+        QCOMPARE(Signature_of(e.game, e.run), state_before);
+        QVERIFY(!QString::fromStdString(bo.journal().text()).contains(QStringLiteral("line 2")));
+
+        // Escape in the field gives the keys back to the board, not the quit question.
+        QTest::keyClick(bo_field, Qt::Key_Escape);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!bo_field->hasFocus());
+
+        // Bo leaves; Alice closes the game: her board goes, and the chat with it.
+        Click(peer->leave_button());
+        Click(host->leave_button());
+        QTRY_VERIFY_WITH_TIMEOUT(alice.menu()->isVisible(), 20000);
+        QVERIFY(!alice.board()->under_log());
+        QVERIFY(!host->game()->board_chat());
+    }
+
     void the_window_hosts_a_game_that_a_remote_person_plays_to_its_end() {
         QVERIFY(dir_.isValid());
         Program::Config config;
