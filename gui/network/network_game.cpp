@@ -53,7 +53,8 @@ bool NetworkGame::started() const {
 
 void NetworkGame::Line(const QString& line) {
     lines_.append(line);
-    while (lines_.size() > 500) lines_.removeFirst();
+    ++lines_added_;
+    while (lines_.size() > KeptLines) lines_.removeFirst();
     Changed();
 }
 

@@ -60,7 +60,10 @@ public:
     // Leaves (a peer) or closes (the host) the network game; the program
     // goes back to the main menu when a game was on the board.
     void Leave();
+    // The newest lines (at most KeptLines), and how many there have been.
+    static constexpr int KeptLines = 500;
     const QStringList& lines() const { return lines_; }
+    qint64 lines_added() const { return lines_added_; }
     // Lobby, lines or state changed.
     std::function<void()> on_change;
 
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<net::LanAnnouncer> announcer_;
     QPointer<BoardChat> board_chat_;
     QStringList lines_;
+    qint64 lines_added_ = 0;
     std::string my_name_ = "Host";
     bool ended_ = false;
     bool table_set_ = false;

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/program.h"
 #include "core/format.h"
@@ -143,6 +144,7 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
     start_ = new QPushButton(QStringLiteral("Start the game"));
     log_ = new QPlainTextEdit;
     log_->setReadOnly(true);
+    log_->setMaximumBlockCount(NetworkGame::KeptLines);
     chat_ = new ChatLine;
     leave_ = new QPushButton(QStringLiteral("Leave"));
     auto* row = new QHBoxLayout;
@@ -311,9 +313,11 @@ void NetworkWindow::Refresh() {
                                  s.ready ? QStringLiteral("ready") : QString()};
         for (int c = 0; c < 4; ++c) seats_->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
+    // The lines added since the last look (the oldest may have gone already).
     const QStringList& lines = game_->lines();
-    if (lines_shown_ > lines.size()) lines_shown_ = 0;
-    for (; lines_shown_ < lines.size(); ++lines_shown_) log_->appendPlainText(lines[lines_shown_]);
+    const qint64 first_kept = game_->lines_added() - lines.size();
+    for (lines_shown_ = std::max(lines_shown_, first_kept); lines_shown_ < game_->lines_added(); ++lines_shown_)
+        log_->appendPlainText(lines[static_cast<qsizetype>(lines_shown_ - first_kept)]);
     ready_->setVisible(!host);
     ready_->setEnabled(!host && game_->seat() != 0 && !game_->started() && !game_->ended());
     start_->setVisible(host);

@@ -116,7 +116,7 @@ private:
     QPlainTextEdit* log_ = nullptr;
     ChatLine* chat_ = nullptr;
     QPushButton* leave_ = nullptr;
-    int lines_shown_ = 0;
+    qint64 lines_shown_ = 0;  // of the game's lines_added()
 };
 
 }  // namespace vm::gui

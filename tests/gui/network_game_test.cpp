@@ -323,6 +323,13 @@ private Q_SLOTS:
         Click(w->open_button());
         QTRY_VERIFY(w->start_button()->isVisible());
         QVERIFY(!w->start_button()->isEnabled());
+        // The lobby's log goes on showing the newest lines after it has kept all it keeps.
+        for (int i = 1; i <= NetworkGame::KeptLines + 20; ++i) {
+            QTest::keyClicks(w->chat_line(), QStringLiteral("note %1").arg(i));
+            QTest::keyClick(w->chat_line(), Qt::Key_Return);
+        }
+        QTRY_VERIFY(w->log()->toPlainText().endsWith(QStringLiteral("Host: note %1").arg(NetworkGame::KeptLines + 20)));
+        QCOMPARE(w->log()->blockCount(), NetworkGame::KeptLines);
 
         QProcess alice;
         alice.setProcessChannelMode(QProcess::MergedChannels);
