@@ -1,6 +1,7 @@
 #include "net/connection.h"
 
 #include <QHostAddress>
+#include <algorithm>
 #include <vector>
 
 namespace vm::net {
@@ -10,10 +11,43 @@ Connection::Connection(QTcpSocket* socket, std::uint32_t limit, QObject* parent)
     socket->setParent(this);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QObject::connect(socket, &QTcpSocket::readyRead, this, [this] { Read(); });
+    QObject::connect(&keep_alive_, &QTimer::timeout, this, [this] { Keep_alive_due(); });
     QObject::connect(socket, &QTcpSocket::disconnected, this, [this] { Closed(); });
     QObject::connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         if (socket_ && socket_->state() != QAbstractSocket::ConnectedState) Closed();
     });
+}
+
+void Connection::Keep_alive(int silence_ms) {
+    silence_ms_ = std::max(silence_ms, MinSilenceMs);
+    heard_.start();
+    since_sent_.start();
+    keep_alive_.setInterval(std::max(1, silence_ms_ / 5));
+    keep_alive_.start();
+}
+
+void Connection::Keep_alive_due() {
+    if (closed_ || !socket_) {
+        keep_alive_.stop();
+        return;
+    }
+    // Bytes may wait unread while a handler runs its own loop: they count as heard.
+    if (socket_->bytesAvailable() > 0) heard_.start();
+    if (heard_.elapsed() > silence_ms_) {
+        keep_alive_.stop();
+        const qint64 silent = heard_.elapsed();
+        QPointer<Connection> self(this);
+        if (on_silent) on_silent(silent);
+        if (self) Abort();
+        return;
+    }
+    if (since_sent_.elapsed() >= keep_alive_.interval()) {
+        Message ping;
+        ping.type = Type::Ping;
+        ping.value = ++ping_token_;
+        ping_sent_.start();
+        Send(ping);
+    }
 }
 
 Connection::~Connection() {
@@ -27,13 +61,18 @@ bool Connection::open() const { return !closed_ && socket_ && socket_->state() =
 
 QString Connection::Address() const {
     if (!socket_) return {};
-    return socket_->peerAddress().toString() + QLatin1Char(':') + QString::number(socket_->peerPort());
+    // An IPv4 peer of a host listening on every address shows as IPv4.
+    const QHostAddress a = socket_->peerAddress();
+    bool v4 = false;
+    const quint32 ip4 = a.toIPv4Address(&v4);
+    return (v4 ? QHostAddress(ip4).toString() : a.toString()) + QLatin1Char(':') + QString::number(socket_->peerPort());
 }
 
 void Connection::Send(const Message& m) {
     if (closed_ || !socket_) return;
     const std::vector<std::uint8_t> frame = Frame(m);
     socket_->write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+    since_sent_.start();
     sent_ += frame.size();
     ++frames_;
 }
@@ -58,6 +97,7 @@ void Connection::Read() {
     reading_ = true;
     const QByteArray bytes = socket_->readAll();
     received_ += static_cast<std::uint64_t>(bytes.size());
+    if (!bytes.isEmpty()) heard_.start();
     reader_.Add(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
     std::vector<std::uint8_t> body;
     QPointer<Connection> self(this);
@@ -68,6 +108,18 @@ void Connection::Read() {
             if (on_bad) on_bad(d.error);
             if (self) Abort();
             return;
+        }
+        if (d.message.type == Type::Ping) {
+            Message pong;
+            pong.type = Type::Pong;
+            pong.value = d.message.value;
+            Send(pong);
+            continue;
+        }
+        if (d.message.type == Type::Pong) {
+            if (d.message.value == ping_token_ && ping_sent_.isValid())
+                round_trip_ms_ = static_cast<double>(ping_sent_.nsecsElapsed()) / 1e6;
+            continue;
         }
         if (on_message) on_message(d.message);
     }
@@ -85,6 +137,7 @@ void Connection::Read() {
 void Connection::Closed() {
     if (closed_) return;
     closed_ = true;
+    keep_alive_.stop();
     if (on_closed) on_closed();
 }
 

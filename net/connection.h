@@ -4,11 +4,20 @@
 // our own programs, so the WebSocket handshake and masking buy nothing; the
 // frame's length is read before its body, so a frame over the receiver's
 // limit is refused before any of it is held; and QtNetwork alone is enough.
+//
+// Keep-alive: a TCP connection whose other end has stopped (a program hung
+// or stopped, a machine gone without closing) can stay open for hours with
+// nothing on it. Once Keep_alive is on, a connection with nothing else to
+// send for a fifth of the silence time sends a Ping, every Ping is answered
+// with a Pong (whether or not this end keeps alive), and a connection that
+// has heard nothing at all for the silence time is closed as lost.
 #pragma once
 
 #include <QObject>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +33,15 @@ public:
     ~Connection() override;
 
     void Send(const Message& m);
+    // Pings when quiet; closes (on_silent, then on_closed) after `silence_ms`
+    // without a byte from the other end (never less than MinSilenceMs).
+    static constexpr int MinSilenceMs = 2000;
+    void Keep_alive(int silence_ms);
+    // Milliseconds since the other end was last heard.
+    qint64 heard_ms() const { return heard_.isValid() ? heard_.elapsed() : 0; }
+    // The last Ping's round trip in ms (-1: none yet).
+    double round_trip_ms() const { return round_trip_ms_; }
+
     // Sends a Bye and closes once it is written.
     void Close(const std::string& reason);
     // Closes at once without a word (a peer that broke the protocol).
@@ -36,6 +54,8 @@ public:
     // A frame or message that does not read: what was wrong. The connection
     // is closed after it.
     std::function<void(const std::string&)> on_bad;
+    // Nothing heard for the silence time (ms): the connection closes after it.
+    std::function<void(qint64)> on_silent;
     // The connection has closed (either end, or the network).
     std::function<void()> on_closed;
 
@@ -47,12 +67,18 @@ public:
 private:
     void Read();
     void Closed();
+    void Keep_alive_due();
 
     QPointer<QTcpSocket> socket_;
     FrameReader reader_;
     std::uint64_t sent_ = 0, received_ = 0, frames_ = 0;
     bool closed_ = false;
     bool reading_ = false;
+    QTimer keep_alive_;
+    int silence_ms_ = 0;
+    QElapsedTimer heard_, since_sent_, ping_sent_;
+    std::uint64_t ping_token_ = 0;
+    double round_trip_ms_ = -1;
 };
 
 }  // namespace vm::net

@@ -184,7 +184,15 @@ void Host::Accept() {
             Say("refused a malformed message from " + (cl && !cl->name.empty() ? cl->name + " at " : std::string()) +
                 (cl ? cl->conn->Address().toStdString() : std::string("?")) + ": " + why + "; connection closed");
         };
-        c->conn->on_closed = [this, id] { Lost(id, "the connection closed"); };
+        c->conn->on_silent = [this, id](qint64 ms) {
+            if (Client* cl = Find(id)) cl->silent_ms = ms;
+        };
+        c->conn->on_closed = [this, id] {
+            const Client* cl = Find(id);
+            Lost(id, cl && cl->silent_ms >= 0 ? "not heard from for " + std::to_string((cl->silent_ms + 500) / 1000) + " s"
+                                             : std::string("the connection closed"));
+        };
+        c->conn->Keep_alive(config_.silence_ms);
         // A program that does not join in time is let go.
         QTimer::singleShot(GreetingMs, this, [this, id] {
             Client* cl = Find(id);
@@ -346,7 +354,7 @@ void Host::Lost(int id, const std::string& why) {
             Say(c->name + " left the lobby (" + why + ")");
         } else if (!ended_) {
             st.away = true;
-            st.away_since = Clock::now();
+            st.away_since = Clock::now() - std::chrono::milliseconds(std::max<qint64>(0, c->silent_ms));
             Say(c->name + " dropped (" + why + "); the computer takes seat " + std::to_string(c->seat) + " in " +
                 std::to_string(config_.drop_ms / 1000.0).substr(0, 4) + " s unless they come back");
             Notice_all(c->name + " has left the game. The computer player takes the seat in " +
@@ -498,6 +506,7 @@ void Host::Notice_all(const std::string& text) {
     n.text = text.substr(0, MaxNoticeBytes);
     for (auto& [id, c] : clients_)
         if (c->stage == Stage::Joined) c->conn->Send(n);
+    if (on_notice) on_notice(n.text);
 }
 
 void Host::Broadcast(const Message& m) {
@@ -509,8 +518,8 @@ void Host::Chat(const std::string& from, const std::string& text) {
     Message m;
     m.type = Type::Chat;
     m.name = from.substr(0, MaxNameBytes);
-    std::string line = text.substr(0, MaxChatBytes);
-    if (!Is_clean_text(line, false)) return;
+    std::string line = Chat_text(text);
+    if (line.empty() || !Is_clean_text(line, false)) return;
     m.text = line;
     for (auto& [id, c] : clients_)
         if (c->stage == Stage::Joined) c->conn->Send(m);

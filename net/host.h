@@ -13,7 +13,9 @@
 //
 // Faults: a peer whose signature differs is sent the host's state and
 // journal at the next point between inputs; a person whose program drops
-// keeps the seat for the time-out (20 s), then the computer player takes it
+// (or goes silent: nothing heard from it, not even the keep-alive, for the
+// silence time) keeps the seat for the time-out (20 s from when it was last
+// heard), then the computer player takes it
 // (announced in every log); coming back with the same name (and the
 // password) takes the game over again and the seat back.
 #pragma once
@@ -52,6 +54,8 @@ struct HostConfig {
     QString password;          // empty: none; the host keeps only its salted hash
     std::string game_name = "Vellmark II";
     int drop_ms = 20000;       // a dropped person's seat goes to the computer after this
+    int silence_ms = 10000;    // a program not heard from for this long has dropped
+                               // (net/connection.h; its drop counts from when it was last heard)
     int computer_ms = -1;      // >= 0: the host presses a computer seat's turn after this
                                // (without a window); -1: the board's own timer does
     int clock_ms = -1;         // >= 0: a timed game's clock ticks at this interval (without a window)
@@ -97,6 +101,8 @@ public:
     std::function<void()> on_lobby;
     // A chat line from anyone (the host's own included).
     std::function<void(const std::string& from, const std::string& text)> on_chat;
+    // An announcement made to every player (one has left, one is back).
+    std::function<void(const std::string& text)> on_notice;
     // The game has ended and every peer has been told.
     std::function<void()> on_game_over;
 
@@ -133,6 +139,7 @@ private:
         std::optional<SyncReason> sync_wanted;
         std::deque<Clock::time_point> chat_times;
         std::uint64_t sent_before = 0;
+        qint64 silent_ms = -1;    // went silent: how long it had not been heard
     };
     struct SeatState {
         HostSeat setup;

@@ -61,6 +61,11 @@ void Peer::Connect() {
     conn_->on_message = [this](const Message& m) { Received(m); };
     conn_->on_bad = [this](const std::string& why) { Say("the host sent a malformed message: " + why); };
     conn_->on_closed = [this] { Closed(); };
+    conn_->on_silent = [this](qint64 ms) {
+        silent_ = true;
+        Say("the host has not been heard from for " + std::to_string((ms + 500) / 1000) + " s: taken as gone");
+    };
+    conn_->Keep_alive(config_.silence_ms);
     QObject::connect(socket, &QTcpSocket::connected, this, [this] {
         Message hello;
         hello.type = Type::Hello;
@@ -87,7 +92,7 @@ void Peer::Ready(bool ready) {
 void Peer::Chat(const std::string& text) {
     Message m;
     m.type = Type::Chat;
-    m.text = text.substr(0, MaxChatBytes);
+    m.text = Chat_text(text);
     if (m.text.empty() || !Is_clean_text(m.text, false)) return;
     Send(m);
 }
@@ -164,7 +169,9 @@ void Peer::Closed() {
         closed_sent_ += conn_->bytes_sent();
     }
     if (!session_) {
-        if (!refused_ && on_refused) on_refused(seat_ ? "The host has closed the game." : "No game could be joined there.");
+        if (!refused_ && on_refused)
+            on_refused(silent_ ? "The host has stopped answering."
+                               : seat_ ? "The host has closed the game." : "No game could be joined there.");
         return;
     }
     stream_.push_back({Message{}, true});
@@ -351,9 +358,10 @@ void Peer::Host_gone() {
     session_->Close_journal();
     Write_file_safely(journal, session_->journal_text());
     const std::string message =
-        ok ? "The host has left the game. It is saved as " + saved.string() +
-                 " with its journal; to play on, one of you hosts it again from that file (vellmark-sim host --load " +
-                 saved.string() + ")."
+        ok ? std::string(silent_ ? "The host has stopped answering." : "The host has left the game.") + " It is saved as " +
+                 saved.string() +
+                 " with its journal; to play on, one of you hosts it again from that file: Network game..., Host, "
+                 "\"Host a saved game...\" (or vellmark-sim host --load " + saved.string() + ")."
            : "The host has left the game, and it could not be saved as " + saved.string() + ".";
     Say(message);
     if (on_host_gone) on_host_gone(saved, message);

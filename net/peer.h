@@ -7,7 +7,8 @@
 // order. After every turn it compares its signature with the host's; on a
 // difference it writes a report (its saved game and journal), tells the host
 // and takes over the host's game when it comes, dropping what came between.
-// When the host goes, it finishes the turn it is in (a question still open
+// When the host goes (or goes silent: nothing heard from it, not even the
+// keep-alive, for the silence time), it finishes the turn it is in (a question still open
 // takes the dialog's plain answer) and saves the game with its journal, so
 // any of the players can host it again.
 #pragma once
@@ -44,6 +45,7 @@ struct PeerConfig {
     std::string name;          // the player's name (1..14 characters)
     QString password;          // forgotten once the proof is sent
     std::filesystem::path report_dir = ".";  // desync reports, the game saved when the host goes
+    int silence_ms = 10000;    // a host not heard from for this long has gone (net/connection.h)
 };
 
 class Peer : public QObject, public AnswerRoute {
@@ -142,6 +144,7 @@ private:
     bool ended_ = false;
     bool over_reported_ = false;
     bool refused_ = false;
+    bool silent_ = false;  // the host went silent
     int desyncs_ = 0;
     int resyncs_ = 0;
     std::uint64_t closed_received_ = 0, closed_sent_ = 0;

@@ -1,5 +1,6 @@
 #include "net/protocol.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "state/game.h"
@@ -187,6 +188,17 @@ bool Is_valid_name(std::string_view name) {
     return chars <= MaxNameChars;
 }
 
+std::string Chat_text(std::string_view text) {
+    std::size_t end = std::min(text.size(), MaxChatBytes);
+    // A cut inside a character goes back to its first byte.
+    if (end < text.size())
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    std::string_view line = text.substr(0, end);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    return std::string(line);
+}
+
 std::vector<std::uint8_t> Encode(const Message& m) {
     Writer w;
     w.U8(static_cast<std::uint8_t>(m.type));
@@ -252,6 +264,8 @@ std::vector<std::uint8_t> Encode(const Message& m) {
             w.U8(static_cast<std::uint8_t>(m.seat));
             w.U8(static_cast<std::uint8_t>(m.asked));
             break;
+        case Type::Ping:
+        case Type::Pong: w.U64(m.value); break;
     }
     return std::move(w.out);
 }
@@ -359,6 +373,8 @@ Decoded Decode(const std::uint8_t* data, std::size_t size) {
             m.asked = static_cast<InputKind>(kind);
             break;
         }
+        case Type::Ping:
+        case Type::Pong: m.value = r.U64("the token"); break;
     }
     if (r.ok() && !r.done()) r.Fail("bytes left over after the message");
     d.ok = r.ok();

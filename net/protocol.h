@@ -34,6 +34,9 @@
 //   both          Bye {reason}
 //   host -> peer  Question {point, seat, kind}  the host's game waits for this
 //                 program's answer (a game that did not ask it has parted)
+//   both          Ping {token}, Pong {token}   the connection's keep-alive: a
+//                 Ping is answered at once with a Pong of the same token
+//                 (net/connection.h)
 #pragma once
 
 #include <array>
@@ -49,7 +52,7 @@
 namespace vm::net {
 
 inline constexpr std::string_view Magic = "vellmark-net";
-inline constexpr std::uint16_t ProtocolVersion = 1;
+inline constexpr std::uint16_t ProtocolVersion = 2;
 
 // Limits of a frame: a peer's messages are small; the host's Sync carries a
 // whole journal and state.
@@ -82,8 +85,10 @@ enum class Type : std::uint8_t {
     Notice,
     Bye,
     Question,
+    Ping,
+    Pong,
 };
-inline constexpr int LastType = static_cast<int>(Type::Question);
+inline constexpr int LastType = static_cast<int>(Type::Pong);
 
 // What sits at a seat in the lobby.
 enum class SeatKind : std::uint8_t { None = 0, LocalPerson = 1, RemotePerson = 2, Computer = 3 };
@@ -131,7 +136,7 @@ struct Message {
     SyncPoint at;
     // Input, Ordered
     vm::Input input;
-    // Signature, Desync
+    // Signature, Desync: the signature; Ping, Pong: the token
     std::uint64_t value = 0;
 
     friend bool operator==(const Message&, const Message&) = default;
@@ -176,5 +181,8 @@ private:
 bool Is_clean_text(std::string_view text, bool lines);
 // A player's name: 1..14 characters, clean, no blanks at either end.
 bool Is_valid_name(std::string_view name);
+// A chat line as it is sent: its first MaxChatBytes bytes, cut between two
+// characters (never inside one), without blanks at either end.
+std::string Chat_text(std::string_view text);
 
 }  // namespace vm::net

@@ -234,11 +234,28 @@ void BoardWindow::Lay_out() {
     Place(movers_, MoversRect);
     Place(index_, IndexRect);
     Place(net_worth_, NetWorthRect);
-    Place(log_, l.log);
+    QRectF log = l.log;
+    if (under_log_) {
+        log.setBottom(log.bottom() - under_log_height_ - 4);
+        Place(under_log_, QRectF(log.left(), log.bottom() + 4, log.width(), under_log_height_));
+    }
+    Place(log_, log);
     index_->Set_scale(scale_);
     net_worth_->Set_scale(scale_);
     log_->Set_font(program_.engine().display.LargeLayout, scale_);
+    if (under_log_) under_log_->setFont(log_->text()->font());
     update();
+}
+
+void BoardWindow::Set_under_log(QWidget* part, double design_height) {
+    if (under_log_ && under_log_ != part) under_log_->hide();
+    under_log_ = part;
+    under_log_height_ = part ? design_height : 0;
+    if (part) {
+        if (part->parentWidget() != this) part->setParent(this);
+        part->show();
+    }
+    Lay_out();
 }
 
 void BoardWindow::paintEvent(QPaintEvent*) {

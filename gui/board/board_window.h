@@ -14,6 +14,7 @@
 // end of the class (set by the program's turn wiring).
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -131,6 +132,11 @@ public:
     SmallChart* index_chart() const { return index_; }
     PictureButton* button(int index) const { return buttons_[static_cast<std::size_t>(index)]; }
     MenuStrip* menu_strip() const { return strip_; }
+    // A part shown under the message log, `design_height` high (the network
+    // game's chat), the log shortened for it; nullptr: none, the log whole.
+    // The part takes the log's font; its owner deletes it.
+    void Set_under_log(QWidget* part, double design_height);
+    QWidget* under_log() const { return under_log_; }
     // The menu built for File (0), Preferences (1) or Help (2) as it would open now.
     QMenu* Build_menu(int index);
     double scale() const { return scale_; }
@@ -181,6 +187,8 @@ private:
     SmallChart* net_worth_ = nullptr;
     SmallChart* index_ = nullptr;
     LogView* log_ = nullptr;
+    QPointer<QWidget> under_log_;
+    double under_log_height_ = 0;
     std::array<PictureButton*, 6> buttons_{};
 
     QTimer marking_timer_;   // Ani_Markering

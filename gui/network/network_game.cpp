@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "engine.h"
 #include "journal/session.h"
+#include "network/board_chat.h"
 #include "records/message_window.h"
 
 namespace vm::gui {
@@ -27,6 +28,7 @@ NetworkGame::NetworkGame(Program& program) : program_(program) {
 }
 
 NetworkGame::~NetworkGame() {
+    Hide_chat();
     if (host_) host_->Shut_down("The host has closed the game.");
     if (peer_) peer_->Leave();
     Restore_table();
@@ -39,6 +41,7 @@ void NetworkGame::Restore_table() {
 }
 
 void NetworkGame::Release_table() {
+    Hide_chat();  // another game on the board: no chat there
     if (table_set_ && !program_.engine().session) Restore_table();
 }
 
@@ -50,8 +53,35 @@ bool NetworkGame::started() const {
 
 void NetworkGame::Line(const QString& line) {
     lines_.append(line);
-    while (lines_.size() > 500) lines_.removeFirst();
+    ++lines_added_;
+    while (lines_.size() > KeptLines) lines_.removeFirst();
     Changed();
+}
+
+void NetworkGame::Chat_line(const std::string& from, const std::string& text) {
+    const QString who = QString::fromStdString(from), line = QString::fromStdString(text);
+    if (board_chat_) board_chat_->Add_line(who, line);
+    Line(who + QStringLiteral(": ") + line);
+}
+
+void NetworkGame::Notice(const std::string& text) {
+    if (board_chat_) board_chat_->Add_notice(QString::fromStdString(text));
+}
+
+void NetworkGame::Show_chat() {
+    BoardWindow* b = program_.board();
+    if (!b) return;
+    if (!board_chat_) {
+        board_chat_ = new BoardChat(b);
+        board_chat_->on_send = [this](const QString& line) { Chat(line); };
+    }
+    b->Set_under_log(board_chat_, BoardChat::DesignHeight);
+}
+
+void NetworkGame::Hide_chat() {
+    if (!board_chat_) return;
+    if (BoardWindow* b = program_.board(); b && b->under_log() == board_chat_) b->Set_under_log(nullptr, 0);
+    delete board_chat_.data();
 }
 
 void NetworkGame::Changed() {
@@ -72,7 +102,8 @@ int NetworkGame::seat() const { return peer_ ? peer_->seat() : 0; }
 
 // ---- hosting ----
 
-std::string NetworkGame::Host(quint16 port, const QString& password, const std::array<bool, 5>& remote) {
+std::string NetworkGame::Host(const QHostAddress& address, quint16 port, const QString& password,
+                              const std::array<bool, 5>& remote, bool opened) {
     if (role_ != Role::None) return "a network game is open already";
     Engine& e = program_.engine();
     const Game& g = e.game;
@@ -90,16 +121,17 @@ std::string NetworkGame::Host(quint16 port, const QString& password, const std::
     }
     if (!any_remote) return "Mark at least one person's seat as a remote player.";
     net::HostConfig config;
+    config.address = address;
     config.port = port;
     config.password = password;
     config.game_name = my_name_ == "Host" ? "Vellmark II" : Possessive(my_name_) + " game";
     config.drop_ms = Scaled_ms(20000);
+    config.silence_ms = Scaled_ms(config.silence_ms);
     host_ = std::make_unique<net::Host>(e, program_.table(), config);
     host_->on_log = [this](const std::string& line) { Line(QString::fromStdString(line)); };
     host_->on_lobby = [this] { Changed(); };
-    host_->on_chat = [this](const std::string& from, const std::string& text) {
-        Line(QString::fromStdString(from) + QStringLiteral(": ") + QString::fromStdString(text));
-    };
+    host_->on_chat = [this](const std::string& from, const std::string& text) { Chat_line(from, text); };
+    host_->on_notice = [this](const std::string& text) { Notice(text); };
     host_->on_game_over = [this] {
         ended_ = true;
         Line(QStringLiteral("The game has ended."));
@@ -113,14 +145,19 @@ std::string NetworkGame::Host(quint16 port, const QString& password, const std::
     e.table = &host_->table();
     table_set_ = true;
     role_ = Role::Host;
+    opened_ = opened;
     const ProgramConfig& pc = program_.config();
     announcer_ = std::make_unique<net::LanAnnouncer>(
         host_->port(), config.game_name,
         pc.lan_target.isEmpty() ? QHostAddress(QHostAddress::Broadcast) : QHostAddress(pc.lan_target),
         pc.lan_port ? pc.lan_port : net::LanPort);
     QStringList here;
-    for (const QHostAddress& a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) here << a.toString();
+    if (address != QHostAddress(QHostAddress::Any) && address != QHostAddress(QHostAddress::AnyIPv4) &&
+        address != QHostAddress(QHostAddress::AnyIPv6))
+        here << address.toString();
+    else
+        for (const QHostAddress& a : QNetworkInterface::allAddresses())
+            if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) here << a.toString();
     Line(QStringLiteral("Players join at %1, port %2.")
              .arg(here.isEmpty() ? QStringLiteral("this computer's address") : here.join(QStringLiteral(" or ")))
              .arg(host_->port()));
@@ -130,7 +167,7 @@ std::string NetworkGame::Host(quint16 port, const QString& password, const std::
 void NetworkGame::Start() {
     if (!Can_start()) return;
     showing_ = true;
-    program_.Show_board(false);
+    program_.Show_board(opened_);
     showing_ = false;
     Engine& e = program_.engine();
     if (!e.session) return;
@@ -138,6 +175,7 @@ void NetworkGame::Start() {
     host_->Start();
     if (BoardWindow* b = program_.board())
         b->Set_captions(QStringLiteral("Vellmark II - Network game"), QStringLiteral("Network game"));
+    Show_chat();
     Changed();
 }
 
@@ -151,6 +189,7 @@ void NetworkGame::Join(const QString& address, quint16 port, const std::string& 
     config.port = port;
     config.name = name;
     config.password = password;
+    config.silence_ms = Scaled_ms(config.silence_ms);
     const QByteArray folder = program_.journal().Folder().toUtf8();
     config.report_dir = std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(folder.constData()),
                                                             static_cast<std::size_t>(folder.size())));
@@ -166,15 +205,15 @@ void NetworkGame::Join(const QString& address, quint16 port, const std::string& 
     };
     peer_->on_joined = [this] { Changed(); };
     peer_->on_lobby = [this](const std::vector<net::LobbySeat>&) { Changed(); };
-    peer_->on_chat = [this](const std::string& from, const std::string& text) {
-        Line(QString::fromStdString(from) + QStringLiteral(": ") + QString::fromStdString(text));
-    };
+    peer_->on_chat = [this](const std::string& from, const std::string& text) { Chat_line(from, text); };
+    peer_->on_notice = [this](net::NoticeKind, const std::string& text) { Notice(text); };
     peer_->on_start = [this]() -> Session* {
         showing_ = true;
         program_.Show_board(false);
         showing_ = false;
         if (BoardWindow* b = program_.board())
             b->Set_captions(QStringLiteral("Vellmark II - Network game"), QStringLiteral("Network game"));
+        Show_chat();
         return program_.engine().session;
     };
     peer_->on_synced = [this](net::SyncReason reason) {
@@ -187,6 +226,7 @@ void NetworkGame::Join(const QString& address, quint16 port, const std::string& 
     };
     peer_->on_host_gone = [this](const std::filesystem::path&, const std::string& message) {
         ended_ = true;
+        Hide_chat();
         Changed();
         MessageWindow::Show(program_.services(), QString::fromStdString(message), QStringLiteral("Network game"));
         program_.Back_to_menu();
@@ -238,6 +278,7 @@ void NetworkGame::Leave() {
     if (peer_) peer_->Leave();
     announcer_.reset();
     ended_ = true;
+    Hide_chat();
     if (on_board) program_.Back_to_menu();
     Release_table();
     Changed();

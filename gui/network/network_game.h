@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "net/host.h"
+#include "network/board_chat.h"
 #include "net/lan.h"
 #include "net/peer.h"
 
@@ -38,8 +40,10 @@ public:
     // ---- hosting ----
     // The seats of the game in the engine (set up by the two dialogs):
     // persons stay at this computer unless `remote` marks their seat.
-    // Listens on `port`; "" or why it cannot.
-    std::string Host(quint16 port, const QString& password, const std::array<bool, 5>& remote);
+    // `opened`: the game was opened from a saved game, whose journal it
+    // continues. Listens on `address` and `port`; "" or why it cannot.
+    std::string Host(const QHostAddress& address, quint16 port, const QString& password, const std::array<bool, 5>& remote,
+                     bool opened = false);
     quint16 port() const;
     bool Can_start() const;
     // The board shows and every peer gets the game.
@@ -56,7 +60,10 @@ public:
     // Leaves (a peer) or closes (the host) the network game; the program
     // goes back to the main menu when a game was on the board.
     void Leave();
+    // The newest lines (at most KeptLines), and how many there have been.
+    static constexpr int KeptLines = 500;
     const QStringList& lines() const { return lines_; }
+    qint64 lines_added() const { return lines_added_; }
     // Lobby, lines or state changed.
     std::function<void()> on_change;
 
@@ -65,11 +72,18 @@ public:
     void Release_table();
     bool showing() const { return showing_; }
 
+    // The chat under the board's log while this game is on the board.
+    BoardChat* board_chat() const { return board_chat_; }
+
     net::Host* host() const { return host_.get(); }
     net::Peer* peer() const { return peer_.get(); }
 
 private:
     void Line(const QString& line);
+    void Chat_line(const std::string& from, const std::string& text);
+    void Notice(const std::string& text);
+    void Show_chat();
+    void Hide_chat();
     void Changed();
     void Redraw_board();
     void Restore_table();
@@ -79,11 +93,14 @@ private:
     std::unique_ptr<net::Host> host_;
     std::unique_ptr<net::Peer> peer_;
     std::unique_ptr<net::LanAnnouncer> announcer_;
+    QPointer<BoardChat> board_chat_;
     QStringList lines_;
+    qint64 lines_added_ = 0;
     std::string my_name_ = "Host";
     bool ended_ = false;
     bool table_set_ = false;
     bool showing_ = false;  // this network game is showing the board
+    bool opened_ = false;   // the hosted game was opened from a saved game
 };
 
 }  // namespace vm::gui

@@ -11,17 +11,20 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/program.h"
 #include "core/format.h"
 #include "engine.h"
+#include "net/endpoint.h"
 #include "net/lan.h"
+#include "network/chat_line.h"
 #include "network/network_game.h"
+#include "state/game_files.h"
 
 namespace vm::gui {
 
@@ -50,16 +53,21 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
     tabs_ = new QTabWidget;
     auto* host_page = new QWidget;
     auto* host_form = new QFormLayout;
-    host_port_ = new QSpinBox;
-    host_port_->setRange(1, 65535);
-    host_port_->setValue(net::LanPort - 23);  // 47447
+    host_address_ = new QLineEdit;
+    host_address_->setMaxLength(64);
+    host_address_->setPlaceholderText(QStringLiteral("all of this computer's addresses"));
+    host_port_ = new QLineEdit(QString::number(net::LanPort - 23));  // 47447
+    host_port_->setMaxLength(5);
     host_password_ = new QLineEdit;
     host_password_->setEchoMode(QLineEdit::Password);
-    host_password_->setMaxLength(64);
+    host_password_->setMaxLength(net::MaxPasswordChars);
     host_password_->setPlaceholderText(QStringLiteral("none"));
+    host_form->addRow(QStringLiteral("Address:"), host_address_);
     host_form->addRow(QStringLiteral("Port:"), host_port_);
     host_form->addRow(QStringLiteral("Game password:"), host_password_);
     set_up_ = new QPushButton(QStringLiteral("Set up the game..."));
+    load_ = new QPushButton(QStringLiteral("Host a saved game..."));
+    load_->setToolTip(QStringLiteral("A game saved before, or the one every player keeps when the host leaves"));
     seat_box_ = new QWidget;
     auto* seat_form = new QFormLayout(seat_box_);
     for (int s = 1; s <= Seats; ++s) {
@@ -75,7 +83,10 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
     open_->setEnabled(false);
     auto* host_layout = new QVBoxLayout(host_page);
     host_layout->addLayout(host_form);
-    host_layout->addWidget(set_up_);
+    auto* game_row = new QHBoxLayout;
+    game_row->addWidget(set_up_);
+    game_row->addWidget(load_);
+    host_layout->addLayout(game_row);
     host_layout->addWidget(seat_box_);
     host_layout->addStretch();
     host_layout->addWidget(open_);
@@ -85,14 +96,13 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
     auto* join_form = new QFormLayout;
     address_ = new QLineEdit;
     address_->setPlaceholderText(QStringLiteral("the host's address"));
-    join_port_ = new QSpinBox;
-    join_port_->setRange(1, 65535);
-    join_port_->setValue(net::LanPort - 23);
+    join_port_ = new QLineEdit(QString::number(net::LanPort - 23));
+    join_port_->setMaxLength(5);
     name_ = new QLineEdit;
     name_->setMaxLength(static_cast<int>(net::MaxNameChars));
     join_password_ = new QLineEdit;
     join_password_->setEchoMode(QLineEdit::Password);
-    join_password_->setMaxLength(64);
+    join_password_->setMaxLength(net::MaxPasswordChars);
     join_form->addRow(QStringLiteral("Address:"), address_);
     join_form->addRow(QStringLiteral("Port:"), join_port_);
     join_form->addRow(QStringLiteral("Your name:"), name_);
@@ -105,7 +115,16 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
     join_layout->addWidget(lan_list_);
     join_layout->addWidget(join_);
     tabs_->addTab(join_page, QStringLiteral("Join"));
-    pages_->addWidget(tabs_);
+    problem_ = new QLabel;
+    problem_->setWordWrap(true);
+    problem_->setStyleSheet(QStringLiteral("color: #a00000;"));
+    problem_->hide();
+    auto* first = new QWidget;
+    auto* first_layout = new QVBoxLayout(first);
+    first_layout->setContentsMargins(0, 0, 0, 0);
+    first_layout->addWidget(tabs_);
+    first_layout->addWidget(problem_);
+    pages_->addWidget(first);
 
     // ---- the lobby, and the chat while the game is played ----
     auto* lobby = new QWidget;
@@ -113,7 +132,10 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
     status_->setWordWrap(true);
     seats_ = new QTableWidget(0, 4);
     seats_->setHorizontalHeaderLabels({QStringLiteral("Seat"), QStringLiteral("Name"), QStringLiteral("Played by"), QStringLiteral("Ready")});
-    seats_->horizontalHeader()->setStretchLastSection(true);
+    // "Played by" takes the room ("at the host's computer", "waiting for a player").
+    seats_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    seats_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    seats_->setFocusPolicy(Qt::NoFocus);
     seats_->verticalHeader()->hide();
     seats_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     seats_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -122,33 +144,30 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
     start_ = new QPushButton(QStringLiteral("Start the game"));
     log_ = new QPlainTextEdit;
     log_->setReadOnly(true);
-    chat_ = new QLineEdit;
-    chat_->setMaxLength(static_cast<int>(net::MaxChatBytes));
-    chat_->setPlaceholderText(QStringLiteral("a line to every player"));
-    send_ = new QPushButton(QStringLiteral("Send"));
+    log_->setMaximumBlockCount(NetworkGame::KeptLines);
+    chat_ = new ChatLine;
     leave_ = new QPushButton(QStringLiteral("Leave"));
     auto* row = new QHBoxLayout;
     row->addWidget(ready_);
     row->addStretch();
     row->addWidget(start_);
-    auto* chat_row = new QHBoxLayout;
-    chat_row->addWidget(chat_);
-    chat_row->addWidget(send_);
     auto* lobby_layout = new QVBoxLayout(lobby);
     lobby_layout->addWidget(status_);
     lobby_layout->addWidget(seats_);
     lobby_layout->addLayout(row);
     lobby_layout->addWidget(log_);
-    lobby_layout->addLayout(chat_row);
+    lobby_layout->addWidget(chat_);
     lobby_layout->addWidget(leave_);
     pages_->addWidget(lobby);
 
     QObject::connect(set_up_, &QPushButton::clicked, this, [this] { Set_up(); });
+    QObject::connect(load_, &QPushButton::clicked, this, [this] { Load_saved(); });
+    QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this] { Problem({}); });
     QObject::connect(open_, &QPushButton::clicked, this, [this] { Open(); });
     QObject::connect(join_, &QPushButton::clicked, this, [this] { Join(); });
     QObject::connect(lan_list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         address_->setText(item->data(Qt::UserRole).toString());
-        join_port_->setValue(item->data(Qt::UserRole + 1).toInt());
+        join_port_->setText(QString::number(item->data(Qt::UserRole + 1).toInt()));
     });
     QObject::connect(ready_, &QCheckBox::toggled, this, [this](bool on) {
         if (game_) game_->Ready(on);
@@ -157,12 +176,9 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
         if (game_) game_->Start();
         Refresh();
     });
-    auto send = [this] {
-        if (game_ && !chat_->text().trimmed().isEmpty()) game_->Chat(chat_->text());
-        chat_->clear();
+    chat_->on_send = [this](const QString& line) {
+        if (game_) game_->Chat(line);
     };
-    QObject::connect(send_, &QPushButton::clicked, this, send);
-    QObject::connect(chat_, &QLineEdit::returnPressed, this, send);
     QObject::connect(leave_, &QPushButton::clicked, this, [this] {
         if (game_) game_->Leave();
         Refresh();
@@ -176,6 +192,9 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
 
 NetworkWindow::~NetworkWindow() = default;
 
+QLineEdit* NetworkWindow::chat_line() const { return chat_->field(); }
+QPushButton* NetworkWindow::send_button() const { return chat_->send_button(); }
+
 void NetworkWindow::Show_lan_games() {
     lan_list_->clear();
     for (const net::LanGame& g : finder_->Games()) {
@@ -188,8 +207,34 @@ void NetworkWindow::Show_lan_games() {
     }
 }
 
+void NetworkWindow::Problem(const std::string& text) {
+    problem_->setText(QString::fromStdString(text));
+    problem_->setVisible(!text.empty());
+}
+
 void NetworkWindow::Set_up() {
+    Problem({});
     if (!program_.Run_setup_dialogs()) return;
+    opened_ = false;
+    Show_seats();
+}
+
+void NetworkWindow::Load_saved() {
+    Problem({});
+    bool replaced = false;
+    const GameFiles::Outcome result = program_.files().Open(&replaced);
+    if (result != GameFiles::Outcome::Done) {
+        if (replaced) program_.Prepare_new_game();  // a damaged file: a fresh game, set up again
+        seat_box_->hide();
+        open_->setEnabled(false);
+        if (result == GameFiles::Outcome::Failed) Problem("That saved game could not be opened.");
+        return;
+    }
+    opened_ = true;
+    Show_seats();
+}
+
+void NetworkWindow::Show_seats() {
     const Game& g = program_.engine().game;
     bool persons = false;
     for (int s = 1; s <= Seats; ++s) {
@@ -203,36 +248,45 @@ void NetworkWindow::Set_up() {
     }
     seat_box_->show();
     open_->setEnabled(persons);
+    if (!persons) Problem("This game has no person's seat for a player to take.");
 }
 
 void NetworkWindow::Open() {
+    QHostAddress address;
+    quint16 port = 0;
+    std::string why = net::Read_listen_address(host_address_->text().toStdString(), address);
+    if (why.empty()) why = net::Read_port(host_port_->text().toStdString(), false, port);
+    if (why.empty()) why = net::Check_password(host_password_->text());
+    if (!why.empty()) return Problem(why);
     game_ = std::make_unique<NetworkGame>(program_);
     game_->on_change = [this] { Refresh(); };
     std::array<bool, 5> remote{};
     for (int s = 1; s <= Seats; ++s)
         remote[static_cast<std::size_t>(s)] = seat_choice_[static_cast<std::size_t>(s)]->isVisible() &&
                                               seat_choice_[static_cast<std::size_t>(s)]->currentIndex() == 1;
-    const std::string why = game_->Host(static_cast<quint16>(host_port_->value()), host_password_->text(), remote);
-    host_password_->clear();
+    why = game_->Host(address, port, host_password_->text(), remote, opened_);
     if (!why.empty()) {
         game_.reset();
-        status_->setText(QString::fromStdString(why));
-        tabs_->setTabToolTip(0, QString::fromStdString(why));
-        open_->setText(QStringLiteral("Open the game (") + QString::fromStdString(why) + QStringLiteral(")"));
-        return;
+        return Problem(why);
     }
+    host_password_->clear();
+    Problem({});
     Show_lobby();
 }
 
 void NetworkWindow::Join() {
-    const std::string name = name_->text().trimmed().toStdString();
-    if (!net::Is_valid_name(name) || address_->text().trimmed().isEmpty()) {
-        join_->setText(QStringLiteral("Join (an address and a name of 1 to 14 characters)"));
-        return;
-    }
+    QString address;
+    quint16 port = 0;
+    std::string name;
+    std::string why = net::Read_host_address(address_->text().toStdString(), address);
+    if (why.empty()) why = net::Read_port(join_port_->text().toStdString(), false, port);
+    if (why.empty()) why = net::Read_player_name(name_->text().toStdString(), name);
+    if (why.empty()) why = net::Check_password(join_password_->text());
+    if (!why.empty()) return Problem(why);
+    Problem({});
     game_ = std::make_unique<NetworkGame>(program_);
     game_->on_change = [this] { Refresh(); };
-    game_->Join(address_->text().trimmed(), static_cast<quint16>(join_port_->value()), name, join_password_->text());
+    game_->Join(address, port, name, join_password_->text());
     join_password_->clear();
     Show_lobby();
 }
@@ -259,9 +313,11 @@ void NetworkWindow::Refresh() {
                                  s.ready ? QStringLiteral("ready") : QString()};
         for (int c = 0; c < 4; ++c) seats_->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
+    // The lines added since the last look (the oldest may have gone already).
     const QStringList& lines = game_->lines();
-    if (lines_shown_ > lines.size()) lines_shown_ = 0;
-    for (; lines_shown_ < lines.size(); ++lines_shown_) log_->appendPlainText(lines[lines_shown_]);
+    const qint64 first_kept = game_->lines_added() - lines.size();
+    for (lines_shown_ = std::max(lines_shown_, first_kept); lines_shown_ < game_->lines_added(); ++lines_shown_)
+        log_->appendPlainText(lines[static_cast<qsizetype>(lines_shown_ - first_kept)]);
     ready_->setVisible(!host);
     ready_->setEnabled(!host && game_->seat() != 0 && !game_->started() && !game_->ended());
     start_->setVisible(host);

@@ -17,6 +17,7 @@
 #include "engine.h"
 #include "game_run.h"
 #include "journal/session.h"
+#include "net/endpoint.h"
 #include "net/host.h"
 #include "net/net_common.h"
 #include "program_dir.h"
@@ -56,8 +57,8 @@ constexpr const char* HostUsage =
     "2 bad arguments.\n";
 
 struct HostOptions {
-    int port = 4747;
-    std::string address;
+    quint16 port = 4747;
+    QHostAddress address{QHostAddress::Any};
     std::vector<SeatSpec> seats;
     int type = 1;
     std::string target = "10000000000";
@@ -102,13 +103,9 @@ std::string Parse(const std::vector<std::string>& args, HostOptions& o) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--quiet") o.quiet = true;
         else if (a == "--port") {
-            const auto v = more ? Parse_int(args[i + 1], 0, 65535) : std::nullopt;
-            if (!v) return "--port needs a port 0..65535";
-            o.port = static_cast<int>(*v);
-            ++i;
+            if (std::string why = net::Read_port(value(), true, o.port); !why.empty()) return "--port: " + why;
         } else if (a == "--address") {
-            o.address = value();
-            if (QHostAddress(QString::fromStdString(o.address)).isNull()) return "--address needs an IP address";
+            if (std::string why = net::Read_listen_address(value(), o.address); !why.empty()) return "--address: " + why;
         } else if (a == "--seats") {
             if (std::string why = Parse_host_seats(value(), o.seats); !why.empty()) return why;
         } else if (a == "--type") {
@@ -187,10 +184,11 @@ int Run_host(int argc, char** argv) {
     e.options.SoundOn = false;
 
     net::HostConfig config;
-    config.address = o.address.empty() ? QHostAddress(QHostAddress::Any) : QHostAddress(QString::fromStdString(o.address));
-    config.port = static_cast<quint16>(o.port);
+    config.address = o.address;
+    config.port = o.port;
     config.password = *password;
     config.drop_ms = Scaled(o.drop_seconds * 1000);
+    config.silence_ms = Scaled(config.silence_ms);
     config.computer_ms = Scaled(o.computer_ms);
     config.clock_ms = Scaled(1000);
     config.auto_start = true;

@@ -16,6 +16,7 @@
 #include "engine.h"
 #include "journal/session.h"
 #include "net/net_common.h"
+#include "net/endpoint.h"
 #include "net/peer.h"
 #include "net/person_table.h"
 #include "state/file_io.h"
@@ -51,8 +52,8 @@ constexpr const char* JoinUsage =
     "failed, 2 bad arguments, 4 the host left (the game is saved in the report folder).\n";
 
 struct JoinOptions {
-    std::string address = "127.0.0.1";
-    int port = 4747;
+    QString address = QStringLiteral("127.0.0.1");
+    quint16 port = 4747;
     std::string name, password_file, save, report_dir = ".";
     int think_ms = 0;
     int trade_every = 0;
@@ -79,11 +80,13 @@ std::string Parse(const std::vector<std::string>& args, JoinOptions& o) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--quiet") o.quiet = true;
         else if (a == "--timing") o.timing = true;
-        else if (a == "--address") o.address = value();
-        else if (a == "--port") {
-            if (!number(1, 65535, n)) return "--port needs 1..65535";
-            o.port = static_cast<int>(n);
-        } else if (a == "--name") o.name = value();
+        else if (a == "--address") {
+            if (std::string why = net::Read_host_address(value(), o.address); !why.empty()) return "--address: " + why;
+        } else if (a == "--port") {
+            if (std::string why = net::Read_port(value(), false, o.port); !why.empty()) return "--port: " + why;
+        } else if (a == "--name") {
+            if (std::string why = net::Read_player_name(value(), o.name); !why.empty()) return "--name: " + why;
+        }
         else if (a == "--password-file") o.password_file = value();
         else if (a == "--save") o.save = value();
         else if (a == "--report-dir") o.report_dir = value();
@@ -101,7 +104,7 @@ std::string Parse(const std::vector<std::string>& args, JoinOptions& o) {
             return "unknown option '" + a + "'";
         }
     }
-    if (!o.help && !net::Is_valid_name(o.name)) return "--name needs 1 to 14 characters";
+    if (!o.help && o.name.empty()) return "--name is missing: the player's name, 1 to 14 characters";
     return {};
 }
 
@@ -143,10 +146,11 @@ int Run_join(int argc, char** argv) {
     person.engine = &e;
 
     net::PeerConfig config;
-    config.host = QString::fromStdString(o.address);
-    config.port = static_cast<quint16>(o.port);
+    config.host = o.address;
+    config.port = o.port;
     config.name = o.name;
     config.password = *password;
+    config.silence_ms = Scaled(config.silence_ms);
     config.report_dir = o.report_dir;
     net::Peer peer(e, random, person, config);
     e.table = &peer.table();

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "net/endpoint.h"
+
 namespace vm::sim {
 
 // VELLMARK_TIME_SCALE shortens every delay (tests); 1 when unset or not a
@@ -28,9 +30,18 @@ inline int Scaled(int ms) {
     return v < 1 && ms > 0 ? 1 : static_cast<int>(v);
 }
 
+inline std::optional<QString> Checked_password(const QString& password, const std::string& from, std::string& error) {
+    if (std::string why = net::Check_password(password); !why.empty()) {
+        error = from + ": " + why;
+        return std::nullopt;
+    }
+    return password;
+}
+
 // The password: the first line of a file (so it is neither on the command
 // line nor in the shell's history), or the environment variable
-// VELLMARK_PASSWORD. Nothing: no password.
+// VELLMARK_PASSWORD. Nothing: no password. A password the window could not
+// take either (net/endpoint.h) is refused.
 inline std::optional<QString> Read_password(const std::string& file, std::string& error) {
     if (!file.empty()) {
         QFile f(QString::fromStdString(file));
@@ -42,9 +53,10 @@ inline std::optional<QString> Read_password(const std::string& file, std::string
         const qsizetype nl = line.indexOf('\n');
         if (nl >= 0) line.truncate(nl);
         if (line.endsWith('\r')) line.chop(1);
-        return QString::fromUtf8(line);
+        return Checked_password(QString::fromUtf8(line), "the password file " + file, error);
     }
-    if (const char* env = std::getenv("VELLMARK_PASSWORD")) return QString::fromUtf8(env);
+    if (const char* env = std::getenv("VELLMARK_PASSWORD"))
+        return Checked_password(QString::fromUtf8(env), "VELLMARK_PASSWORD", error);
     return QString();
 }
 

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -150,15 +151,38 @@ TEST_F(NetGame, ThreeProgramsPlayAWholeGameToTheSameEnd) {
     EXPECT_EQ(Read_file(Path(QStringLiteral("Cy.vmr"))), Read_file(Path(QStringLiteral("host.vmr"))));
 }
 
-TEST_F(NetGame, APlayerWhoDropsMidTurnGetsTheSeatBackOnReturning) {
+// How a player's program goes: it leaves (its connection closes), or it
+// stops and says nothing more while its socket stays open (a program hung,
+// a machine gone): the host finds that out from the keep-alive's silence.
+enum class Going { Leaves, FallsSilent };
+
+class NetGameDrop : public NetGame, public ::testing::WithParamInterface<Going> {};
+
+TEST_P(NetGameDrop, APlayerWhoDropsMidTurnGetsTheSeatBackOnReturning) {
+    const bool silent = GetParam() == Going::FallsSilent;
     auto host = Start_host();
-    auto ann = Join(QStringLiteral("Ann"), QStringList{QStringLiteral("--drop-at-turn"), QStringLiteral("6")});
+    auto ann = Join(QStringLiteral("Ann"), silent ? QStringList{QStringLiteral("--think-ms"), QStringLiteral("2000")}
+                                                  : QStringList{QStringLiteral("--drop-at-turn"), QStringLiteral("6")});
     auto cy = Join(QStringLiteral("Cy"), Save(QStringLiteral("Cy")) << QStringLiteral("--think-ms") << QStringLiteral("3000"));
-    // Ann's program leaves in the middle of a turn, while the host waits for her answer.
-    ASSERT_TRUE(ann->Wait_finished()) << ann->output().toStdString();
-    EXPECT_EQ(ann->exit_code(), 3);
+    if (silent) {
+        // Ann's program stops in the middle of the game; its connection stays open.
+        ASSERT_TRUE(host->Wait_for(QStringLiteral("the game begins"))) << host->output().toStdString();
+        Wait_until([] { return false; }, 500);  // some turns are played
+        ASSERT_EQ(::kill(static_cast<pid_t>(ann->process().processId()), SIGSTOP), 0);
+        // Found within the silence time (2 s at the least): the keep-alive's, not the
+        // system's hours of TCP time-out.
+        ASSERT_TRUE(host->Wait_for(QStringLiteral("Ann dropped (not heard from for "), 20000)) << host->output().toStdString();
+        EXPECT_TRUE(host->Says(QStringLiteral("Ann dropped (not heard from for 2 s)")) ||
+                    host->Says(QStringLiteral("Ann dropped (not heard from for 3 s)")))
+            << host->output().toStdString();
+    } else {
+        // Ann's program leaves in the middle of a turn, while the host waits for her answer.
+        ASSERT_TRUE(ann->Wait_finished()) << ann->output().toStdString();
+        EXPECT_EQ(ann->exit_code(), 3);
+        EXPECT_TRUE(host->Wait_for(QStringLiteral("Ann dropped (the connection closed)"))) << host->output().toStdString();
+    }
     ASSERT_TRUE(host->Wait_for(QStringLiteral("the computer plays seat 1"))) << host->output().toStdString();
-    EXPECT_TRUE(host->Says(QStringLiteral("Ann dropped")));
+    ann.reset();  // a stopped program is killed
     // The game went on meanwhile; Ann comes back and plays her seat again.
     auto back = Join(QStringLiteral("Ann"), Save(QStringLiteral("Ann")));
     ASSERT_TRUE(host->Wait_for(QStringLiteral("seat 1 goes back to Ann"))) << host->output().toStdString();
@@ -172,6 +196,11 @@ TEST_F(NetGame, APlayerWhoDropsMidTurnGetsTheSeatBackOnReturning) {
     EXPECT_TRUE(journal.contains(" 1 seat-player 1\n")) << "the seat was handed back";
     Expect_same_game({QStringLiteral("Ann"), QStringLiteral("Cy")});
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, NetGameDrop, ::testing::Values(Going::Leaves, Going::FallsSilent),
+                         [](const ::testing::TestParamInfo<Going>& i) {
+                             return i.param == Going::Leaves ? "Leaves" : "FallsSilent";
+                         });
 
 // Cy's game alone loses the seat's cash just before one of its turns.
 struct Parting {
@@ -214,18 +243,28 @@ INSTANTIATE_TEST_SUITE_P(
         // At the end of a turn: the signatures differ.
         Parting{"14", "differs from the host"}));
 
-TEST_F(NetGame, WhenTheHostGoesEveryPlayerSavesTheGameAndItCanBeHostedAgain) {
+class NetGameHostGone : public NetGame, public ::testing::WithParamInterface<Going> {};
+
+TEST_P(NetGameHostGone, WhenTheHostGoesEveryPlayerSavesTheGameAndItCanBeHostedAgain) {
+    const bool silent = GetParam() == Going::FallsSilent;
     auto host = Start_host();
     auto ann = Join(QStringLiteral("Ann"), {QStringLiteral("--think-ms"), QStringLiteral("5000")});
     auto cy = Join(QStringLiteral("Cy"));
     ASSERT_TRUE(host->Wait_for(QStringLiteral("the game begins")));
     Wait_until([] { return false; }, 500);  // some turns are played
-    host->process().kill();
+    if (silent) ASSERT_EQ(::kill(static_cast<pid_t>(host->process().processId()), SIGSTOP), 0);
+    else host->process().kill();
     ASSERT_TRUE(ann->Wait_finished()) << ann->output().toStdString();
     ASSERT_TRUE(cy->Wait_finished()) << cy->output().toStdString();
+    host.reset();
     EXPECT_EQ(ann->exit_code(), 4) << ann->output().toStdString();
     EXPECT_EQ(cy->exit_code(), 4) << cy->output().toStdString();
-    EXPECT_TRUE(ann->Says(QStringLiteral("hosts it again from that file"))) << ann->output().toStdString();
+    EXPECT_TRUE(ann->Says(silent ? QStringLiteral("The host has stopped answering.") : QStringLiteral("The host has left the game.")))
+        << ann->output().toStdString();
+    // The message names both ways to host it again.
+    EXPECT_TRUE(ann->Says(QStringLiteral("hosts it again from that file: Network game..., Host, \"Host a saved game...\" "
+                                         "(or vellmark-sim host --load ")))
+        << ann->output().toStdString();
     // Each kept the game as far as the host's order reached it (the last
     // messages of a host that is killed may reach one player and not the
     // other), and its journal replays to it.
@@ -256,6 +295,11 @@ TEST_F(NetGame, WhenTheHostGoesEveryPlayerSavesTheGameAndItCanBeHostedAgain) {
     EXPECT_TRUE(Read_file(Path(QStringLiteral("host.vmr"))).startsWith(Read_file(Path(QStringLiteral("reports-Ann/Ann-network-game.vmr"))).left(2000)));
     Expect_same_game({QStringLiteral("Ann"), QStringLiteral("Cy")});
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, NetGameHostGone, ::testing::Values(Going::Leaves, Going::FallsSilent),
+                         [](const ::testing::TestParamInfo<Going>& i) {
+                             return i.param == Going::Leaves ? "IsKilled" : "FallsSilent";
+                         });
 
 // ---- a program of the test's own that breaks the rules ----
 

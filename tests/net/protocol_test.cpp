@@ -82,6 +82,12 @@ std::vector<Message> Every_kind_of_message() {
     question.seat = 3;
     question.asked = InputKind::Court_plea;
     all.push_back(question);
+    Message ping = Make(Type::Ping);
+    ping.value = 0xfedcba9876543210ULL;
+    all.push_back(ping);
+    Message pong = ping;
+    pong.type = Type::Pong;
+    all.push_back(pong);
     return all;
 }
 
@@ -198,6 +204,36 @@ TEST(NetProtocol, AFrameOverTheLimitIsRefusedBeforeItsBody) {
         EXPECT_TRUE(reader.bad()) << length;
         std::vector<std::uint8_t> body;
         EXPECT_FALSE(reader.Next(body));
+    }
+}
+
+// A chat line is cut to its limit between characters: a line of characters
+// of two, three or four bytes is never cut inside one, so what goes out is
+// still clean text the host takes.
+TEST(NetProtocol, AChatLineIsCutBetweenCharacters) {
+    struct Case {
+        std::string text;
+        std::string sent;
+    };
+    const std::string a200(MaxChatBytes, 'a');
+    std::string euros;  // 67 × 3 bytes: 201
+    for (int i = 0; i < 67; ++i) euros += "\xe2\x82\xac";
+    std::string faces;  // 51 × 4 bytes: 204
+    for (int i = 0; i < 51; ++i) faces += "\xf0\x9f\x98\x80";
+    const Case cases[] = {
+        {"  good luck  ", "good luck"},
+        {a200, a200},
+        {a200 + "bcd", a200},
+        {std::string(MaxChatBytes - 1, 'a') + "\xc3\xa9", std::string(MaxChatBytes - 1, 'a')},
+        {euros, euros.substr(0, 66 * 3)},
+        {faces, faces.substr(0, 50 * 4)},
+        {"   ", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string sent = Chat_text(c.text);
+        EXPECT_EQ(sent, c.sent) << c.text;
+        EXPECT_LE(sent.size(), MaxChatBytes);
+        EXPECT_TRUE(Is_clean_text(sent, false)) << c.text;
     }
 }
 
