@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/utf8.h"
 #include "state/game.h"
 
 namespace vm::net {
@@ -182,18 +183,11 @@ bool Is_clean_text(std::string_view t, bool lines) {
 bool Is_valid_name(std::string_view name) {
     if (name.empty() || name.size() > MaxNameBytes || !Is_clean_text(name, false)) return false;
     if (name.front() == ' ' || name.back() == ' ') return false;
-    std::size_t chars = 0;
-    for (unsigned char c : name)
-        if ((c & 0xC0) != 0x80) ++chars;
-    return chars <= MaxNameChars;
+    return Utf8_length(name) <= MaxNameChars;
 }
 
 std::string Chat_text(std::string_view text) {
-    std::size_t end = std::min(text.size(), MaxChatBytes);
-    // A cut inside a character goes back to its first byte.
-    if (end < text.size())
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    std::string_view line = text.substr(0, end);
+    std::string_view line = Utf8_prefix(text, MaxChatBytes);
     while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     return std::string(line);

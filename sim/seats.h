@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/utf8.h"
+
 namespace vm::sim {
 
 struct SeatSpec {
@@ -35,14 +37,6 @@ struct SeatsParse {
 inline constexpr std::size_t SeatNameMaxChars = 14;
 inline constexpr std::size_t MinSeats = 2;
 inline constexpr std::size_t MaxSeats = 4;
-
-// Characters of a UTF-8 text (continuation bytes not counted).
-inline std::size_t Utf8_length(std::string_view text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 // The text without blanks and tabs at either end.
 inline std::string_view Trim_blanks(std::string_view text) {

@@ -7,7 +7,7 @@
 // played (journal/session.h) and replayed by `vellmark-sim replay` and the
 // window's "Watch replay".
 //
-// Format version 1. Text in UTF-8, one record per line, every line ending in
+// Format version 2. Text in UTF-8, one record per line, every line ending in
 // LF. Tokens are separated by single blanks. Hexadecimal digits are lower
 // case.
 //

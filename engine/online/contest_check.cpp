@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "core/random.h"
+#include "core/utf8.h"
 #include "engine.h"
 #include "journal/journal_file.h"
 #include "journal/session.h"
@@ -137,10 +138,7 @@ ContestCheck Check_start(std::string_view journal_text, std::string_view company
     if (name.empty() || name.size() != s.PlayerName[1].size() ||
         Through_cp1252(name).find("\xEF\xBF\xBD") != std::string::npos)
         return Refused("the journal does not start as a new contest game (PlayerName differs)");
-    std::size_t chars = 0;
-    for (unsigned char c : name)
-        if ((c & 0xC0) != 0x80) ++chars;
-    if (chars > NameMaxChars || !Computer_name(s.PlayerName[2]))
+    if (Utf8_length(name) > NameMaxChars || !Computer_name(s.PlayerName[2]))
         return Refused("the journal does not start as a new contest game (PlayerName differs)");
 
     ContestCheck c;

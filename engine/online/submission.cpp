@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/format.h"
+#include "core/utf8.h"
 #include "journal/signature.h"
 #include "online/url_encode.h"
 #include "state/game.h"
@@ -12,13 +13,6 @@
 namespace vm {
 
 namespace {
-
-std::size_t Utf8_chars(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 FormRead Refuse(std::string why) {
     FormRead r;
@@ -119,7 +113,7 @@ FormRead Read_hall_of_fame_form(std::string_view body) {
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     if (name.empty()) return Refuse("the name is empty");
-    if (Utf8_chars(name) > MaxOnlineName) return Refuse("the name is longer than 14 characters");
+    if (Utf8_length(name) > MaxOnlineName) return Refuse("the name is longer than 14 characters");
     if (name.find('\0') != std::string_view::npos) return Refuse("the name holds a character that is not allowed");
     if (name.find("\xEF\xBF\xBD") != std::string_view::npos)
         return Refuse("the name holds a byte the code page does not define");

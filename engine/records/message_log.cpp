@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/utf8.h"
+
 namespace vm {
 
 namespace {
@@ -70,24 +72,6 @@ char32_t Decode_utf8(std::string_view s, std::size_t& i) {
         ++i;
     }
     return cp;
-}
-
-void Encode_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // ---- writing ----
@@ -404,7 +388,7 @@ private:
         const Rgb colour = Colour_of(state_.colour_index);
         if (!pending_.empty() && colour != pending_colour_) Flush();
         pending_colour_ = colour;
-        Encode_utf8(pending_, cp);
+        Append_utf8(pending_, cp);
     }
 
     Rgb Colour_of(int index) const {
