@@ -146,7 +146,7 @@ int Takeover_rule(const Figures& own, const Figures& j, float r) {
 
 // Step 8.
 void Takeover_step(Engine& e, int seat) {
-    Game& g = e.game;
+    const Game& g = e.game;
     if (g.SitesOwned[seat] <= 0) return;
     for (int j = 1; j <= g.LastSeat && j <= Seats; ++j) {
         if (j == seat || !Is_active(g, j)) continue;
@@ -210,7 +210,7 @@ void Top_up(Engine& e, int seat) {
 
 // Step 11.
 void Build_step(Engine& e, int seat) {
-    Game& g = e.game;
+    const Game& g = e.game;
     const float d = e.draw();
     const Figures f = Figures_of(g, seat);
     const bool holds = Holds_shares(g, seat);

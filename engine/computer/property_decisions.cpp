@@ -42,7 +42,7 @@ bool Above(double a, Money b) { return a > b.to_double(); }
 // ---- building ----
 
 void Install_infrastructure(Engine& e, int seat) {
-    Game& g = e.game;
+    const Game& g = e.game;
     for (int c = 1; c <= Companies; ++c) {
         if (g.CompanyOwner[c] != seat) continue;
         const int d = District_of(c);
@@ -69,7 +69,7 @@ void Install_infrastructure(Engine& e, int seat) {
 }
 
 void Build_apartments_and_shops(Engine& e, int seat) {
-    Game& g = e.game;
+    const Game& g = e.game;
     static constexpr std::array<int, 4> Rows = {0, 2, 1, 3};
     int last_district = 0;
     for (int c = 1; c <= Companies; ++c) {
@@ -102,7 +102,7 @@ void Build_apartments_and_shops(Engine& e, int seat) {
 }
 
 void Build_main_buildings(Engine& e, int seat) {
-    Game& g = e.game;
+    const Game& g = e.game;
     for (int c = 1; c <= Companies; ++c) {
         if (g.CompanyOwner[c] != seat) continue;
         if (!Can_build(g, c, seat) || !(e.draw() > 0.3f)) continue;
@@ -133,7 +133,7 @@ void Build_main_buildings(Engine& e, int seat) {
 // ---- selling buildings ----
 
 void Sell_apartments_and_shops(Engine& e, int seat) {
-    Game& g = e.game;
+    const Game& g = e.game;
     static constexpr std::array<int, 4> Rows = {3, 1, 2, 0};
     int last_district = 0;
     for (int c = 1; c <= Companies; ++c) {
@@ -169,7 +169,7 @@ void Sell_apartments_and_shops(Engine& e, int seat) {
 }
 
 void Sell_main_buildings(Engine& e, int seat) {
-    Game& g = e.game;
+    const Game& g = e.game;
     for (int c = 1; c <= Companies; ++c) {
         if (g.CompanyOwner[c] != seat) continue;
         if (!(e.draw() > 0.1f)) continue;
@@ -224,7 +224,7 @@ enum class SiteSale { None, Sold, Declined };
 
 // Step 2: a site sold back to the city.
 SiteSale Sell_a_site(Engine& e, int seat, bool funding) {
-    Game& g = e.game;
+    const Game& g = e.game;
     std::array<int, Districts + 1> others{};    // k(n): companies of the district not C's
     std::array<int, Districts + 1> sellable{};  // s(n): the first site of C's that may be sold, 0 none
     for (int n = 1; n <= Districts; ++n) {

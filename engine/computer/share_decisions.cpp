@@ -93,7 +93,7 @@ void Report(Engine& e, const std::string& text, bool message) {
 
 InsiderTrade Sell_on_bad_news(Engine& e, int seat, const NewsEvent& tip) {
     InsiderTrade trade;
-    Game& g = e.game;
+    const Game& g = e.game;
     const int c = tip.Company;
     if (!(g.SharesHeld[seat][c] > Money())) return trade;
     const float b = e.draw();
@@ -166,7 +166,7 @@ InsiderTrade Buy_on_good_news(Engine& e, int seat, const NewsEvent& tip) {
 }  // namespace
 
 Money Computer_shares_to_sell(Engine& e, int company, int q) {
-    Game& g = e.game;
+    const Game& g = e.game;
     const int seat = g.CurrentPlayer;
     if (seat < 1 || seat > Seats || company < 1 || company > Companies) return Money();
     const Money held = g.SharesHeld[seat][company];
@@ -258,7 +258,7 @@ Money Share_stake(Money cash, int tenths) {
 }  // namespace
 
 Money Computer_buy_shares(Engine& e) {
-    Game& g = e.game;
+    const Game& g = e.game;
     const int seat = g.CurrentPlayer;
     if (!Valid_seat(seat)) return Money();
 
@@ -335,7 +335,7 @@ Money Computer_buy_shares(Engine& e) {
 }
 
 Money Computer_sell_shares(Engine& e) {
-    Game& g = e.game;
+    const Game& g = e.game;
     const int seat = g.CurrentPlayer;
     if (!Valid_seat(seat)) return Money();
 

@@ -79,7 +79,7 @@ int Computer_takeover_target(Engine& e) {
 }
 
 ComputerTakeover Computer_take_over(Engine& e, bool district_completion) {
-    Game& g = e.game;
+    const Game& g = e.game;
     ComputerTakeover result;
     const int seat = g.CurrentPlayer;
     if (!Valid_seat(seat)) return result;

@@ -7,11 +7,11 @@
 // played (journal/session.h) and replayed by `vellmark-sim replay` and the
 // window's "Watch replay".
 //
-// Format version 2. Text in UTF-8, one record per line, every line ending in
+// Format version 3. Text in UTF-8, one record per line, every line ending in
 // LF. Tokens are separated by single blanks. Hexadecimal digits are lower
 // case.
 //
-//   vellmark-journal 2                  the format and its version
+//   vellmark-journal 3                  the format and its version
 //   program 0.1                         the program that wrote it (a replay by
 //                                       another version may differ from it)
 //   seed 1234                           the start block: the seed the game's
@@ -78,7 +78,7 @@
 
 namespace vm {
 
-inline constexpr int JournalFormatVersion = 2;
+inline constexpr int JournalFormatVersion = 3;
 inline constexpr std::uintmax_t MaxJournalSize = 256u * 1024u * 1024u;
 inline constexpr std::int64_t MaxJournalTurn = 1'000'000'000'000LL;
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace vm {
 
@@ -35,7 +36,8 @@ inline std::uint64_t Read_rest(const unsigned char* p, std::size_t n) {
 }
 
 // The keys of the first positions, computed once.
-constexpr std::size_t KeyTableSize = 256;
+constexpr std::size_t KeyTableSize = 512;
+static_assert(StateItemCount <= KeyTableSize);
 struct KeyTable {
     std::uint64_t key[KeyTableSize];
     constexpr KeyTable() : key{} {
@@ -45,15 +47,76 @@ struct KeyTable {
 constexpr KeyTable Keys{};
 inline std::uint64_t Key(std::size_t i) { return i < KeyTableSize ? Keys.key[i] : Position_key(i); }
 
+// More than 8 bytes as a number: the sum over its 8-byte words w (the last
+// zero-filled) of Position_key(w) × the word.
+std::uint64_t Words_value(const unsigned char* p, std::size_t n) {
+    const std::size_t words = n / 8;
+    std::uint64_t v0 = 0, v1 = 0, v2 = 0, v3 = 0;
+    std::size_t w = 0;
+    if (words <= KeyTableSize) {
+        const std::uint64_t* key = Keys.key;
+        for (; w + 4 <= words; w += 4) {
+            v0 += key[w] * Read64(p + 8 * w);
+            v1 += key[w + 1] * Read64(p + 8 * w + 8);
+            v2 += key[w + 2] * Read64(p + 8 * w + 16);
+            v3 += key[w + 3] * Read64(p + 8 * w + 24);
+        }
+    }
+    for (; w < words; ++w) v0 += Key(w) * Read64(p + 8 * w);
+    if (8 * w < n) v0 += Key(w) * Read_rest(p + 8 * w, n - 8 * w);
+    return v0 + v1 + v2 + v3;
+}
+
 // A run of n bytes as a number: itself when 8 bytes or fewer, else its Hash64.
 inline std::uint64_t Value_of(const unsigned char* p, std::size_t n) {
-    if (n == 8) return Read64(p);
-    if (n == 4) {
-        std::uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
+    switch (n) {
+        case 1: return p[0];
+        case 2: {
+            std::uint16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
+        case 4: {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
+        case 8: return Read64(p);
+        default: return n < 8 ? Read_rest(p, n) : Words_value(p, n);
     }
-    return n < 8 ? Read_rest(p, n) : Hash64(p, n);
+}
+
+inline std::uint32_t Read32(const unsigned char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Value_of for the sizes of the numbers that change in most turns, without
+// a call.
+template <std::size_t... W>
+inline std::uint64_t Fixed_words(const unsigned char* p, std::index_sequence<W...>) {
+    return ((Keys.key[W] * Read64(p + 8 * W)) + ...);
+}
+template <std::size_t Words>
+inline std::uint64_t Fixed_words(const unsigned char* p) {
+    return Fixed_words(p, std::make_index_sequence<Words>{});
+}
+inline std::uint64_t Hot_value(const unsigned char* p, std::size_t n) {
+    switch (n) {
+        case 2:
+        case 4:
+        case 8: return Value_of(p, n);
+        case 10: {
+            std::uint16_t tail;
+            std::memcpy(&tail, p + 8, 2);
+            return Keys.key[0] * Read64(p) + Keys.key[1] * tail;
+        }
+        case 20: return Fixed_words<2>(p) + Keys.key[2] * Read32(p + 16);
+        case 40: return Fixed_words<5>(p);
+        case 232: return Fixed_words<29>(p);
+        default: return Value_of(p, n);
+    }
 }
 
 // Whether n bytes at a and b are the same: small tables compared in place,
@@ -138,23 +201,39 @@ StateSignature::~StateSignature() = default;
 void StateSignature::Reset(Game& g, const RunState& run) {
     Hash_all(g, run);
     g.Written = Game::WrittenMarks{};
+    Visit_marked_tables(g, [](auto& table) { table.written = false; });
 }
 
 inline void StateSignature::Set_digest(std::size_t item, std::uint64_t digest) {
     const std::uint64_t before = digests_[item];
     if (digest == before) return;
-    sum_ += Key(item) * (digest - before);
+    sum_ += Keys.key[item] * (digest - before);
     digests_[item] = digest;
     changed_marks_[item / 64] |= std::uint64_t{1} << (item % 64);
 }
 
+// A number or table of numbers at `now + b.offset`, its copy at
+// `copy + b.offset`: the digest and the copy brought up to it.
+inline void StateSignature::Follow_block(const Block& b, const unsigned char* now, unsigned char* copy) {
+    now += b.offset;
+    copy += b.offset;
+    if (Same_bytes(now, copy, b.size)) return;
+    std::memcpy(copy, now, b.size);
+    Set_digest(b.item, Hot_value(now, b.size));
+}
+
 void StateSignature::Hash_all(const Game& g, const RunState& run) {
-    changed_.clear();
+    changed_listed_ = false;
+    changed_marks_ = {};
+    for (std::size_t i = 0; i < StateItemCount; ++i) changed_marks_[i / 64] |= std::uint64_t{1} << (i % 64);
     blocks_.clear();
     hot_.clear();
     runs_.clear();
     loose_.clear();
+    marked_.clear();
     rows_.clear();
+    rate_rings_.clear();
+    text_items_.clear();
     copies_.clear();
     const auto* base = reinterpret_cast<const unsigned char*>(&g);
     const auto* run_base = reinterpret_cast<const unsigned char*>(&run);
@@ -163,8 +242,12 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
         using T = Plain<decltype(field)>;
         const auto item = static_cast<std::uint32_t>(index++);
         Item& kept = items_[item];
-        changed_.push_back(static_cast<int>(item));
         if constexpr (IsTextTable<T>::value) {
+            RowsItem t;
+            t.item = item;
+            t.offset = static_cast<std::uint32_t>(reinterpret_cast<const unsigned char*>(&field) - base);
+            t.rows = static_cast<std::uint32_t>(field.size());
+            text_items_.push_back(t);
             kept.row_values.resize(field.size());
             std::uint64_t digest = 0;
             for (std::size_t r = 0; r < field.size(); ++r) {
@@ -197,11 +280,6 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
                     return;
                 }
             }
-            if constexpr (std::is_same_v<T, decltype(g.PriceHistory)>) {
-                price_item_ = item;
-                Follow_price_cells(g, true, 0);
-                return;
-            }
             if constexpr (IsArray<T>::value || IsVector<T>::value) {
                 RowsItem r;
                 r.item = item;
@@ -210,11 +288,35 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
                 r.offset = r.in_vector ? 0 : static_cast<std::uint32_t>(bytes - base);
                 r.rows = static_cast<std::uint32_t>(field.size());
                 r.row_size = static_cast<std::uint32_t>(sizeof(field[0]));
-                rows_.push_back(r);
-                Rehash_all_rows(rows_.back(), Row_data(rows_.back(), g));
+                Rehash_all_rows(r, Row_data(r, g));
+                if constexpr (std::is_same_v<T, decltype(g.PriceHistory)>) {
+                    price_rows_ = r;
+                    price_cells_.resize(PriceSlots * (Companies + 1));
+                    std::memcpy(price_cells_.data(), &g.PriceHistory, sizeof g.PriceHistory);
+                    return;
+                }
+                const bool rate_ring = r.kind == ItemRows::RateRing && r.row_size == 4 && r.rows == RateSlots && !r.in_vector;
+                (rate_ring ? rate_rings_ : rows_).push_back(r);
             }
         }
     });
+    // The Marked tables, each with its own copy.
+    Visit_marked_tables(g, [&](const auto& table) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&table.table);
+        const auto at = static_cast<std::uint32_t>(bytes - base);
+        const auto b = std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& x) { return x.offset == at; });
+        if (b == blocks_.end()) return;
+        MarkedBlock m{*b, static_cast<std::uint32_t>(reinterpret_cast<const unsigned char*>(&table.written) - base)};
+        m.block.copy_at = static_cast<std::uint32_t>(copies_.size());
+        copies_.insert(copies_.end(), bytes, bytes + m.block.size);
+        marked_.push_back(m);
+        blocks_.erase(b);
+    });
+    // The per-seat amounts (5 words) first.
+    std::stable_partition(hot_.begin(), hot_.end(), [](const Block& b) { return b.size == 40; });
+    hot_seat_sums_ = static_cast<std::size_t>(std::count_if(hot_.begin(), hot_.end(), [](const Block& b) { return b.size == 40; }));
+    marked_at_.clear();
+    for (const MarkedBlock& m : marked_) marked_at_.push_back(m.mark);
     // The other numbers in the game lie in a few stretches of its memory:
     // each stretch is compared with its copy at once, and only a stretch that
     // differs is looked at item by item. A stretch takes in a gap of up to
@@ -248,22 +350,30 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
 
 void StateSignature::Update(Game& g, const RunState& run) {
     changed_marks_ = {};
+    changed_listed_ = false;
     const auto* base = reinterpret_cast<const unsigned char*>(&g);
     // The numbers and tables of numbers.
     for (const Run& r : runs_) {
         unsigned char* copy = copies_.data() + r.copy_at;
         const unsigned char* now = base + r.offset;
-        if (std::memcmp(now, copy, r.size) == 0) continue;
-        for (std::uint32_t i = r.first_block; i <= r.last_block; ++i) {
-            const Block& b = blocks_[i];
-            const std::uint32_t at = b.offset - r.offset;
-            if (Same_bytes(now + at, copy + at, b.size)) continue;
-            Set_digest(b.item, Value_of(now + at, b.size));
-        }
+        if (Same_bytes(now, copy, r.size)) continue;
+        for (std::uint32_t i = r.first_block; i <= r.last_block; ++i) Follow_block(blocks_[i], now - r.offset, copy - r.offset);
         std::memcpy(copy, now, r.size);
     }
+    // The Marked tables reached for writing since.
+    auto* marks = reinterpret_cast<unsigned char*>(&g);
+    const std::uint32_t* mark_at = marked_at_.data();
+    for (std::size_t i = 0, n = marked_at_.size(); i < n; ++i) {
+        if (!marks[mark_at[i]]) continue;
+        marks[mark_at[i]] = false;
+        const Block& b = marked_[i].block;
+        Follow_block(b, base, copies_.data() + b.copy_at - b.offset);
+    }
     // The numbers that change in most turns: their values taken again.
-    for (const Block& b : hot_) Set_digest(b.item, Value_of(base + b.offset, b.size));
+    const Block* hot = hot_.data();
+    std::size_t h = 0;
+    for (const std::size_t n = hot_seat_sums_; h < n; ++h) Set_digest(hot[h].item, Fixed_words<5>(base + hot[h].offset));
+    for (const std::size_t n = hot_.size(); h < n; ++h) Set_digest(hot[h].item, Hot_value(base + hot[h].offset, hot[h].size));
     const auto* run_base = reinterpret_cast<const unsigned char*>(&run);
     for (const Block& b : loose_) {
         unsigned char* copy = copies_.data() + b.copy_at;
@@ -287,37 +397,85 @@ void StateSignature::Update(Game& g, const RunState& run) {
         spans.rate_first = static_cast<std::size_t>(rate_slot_ + 1 == RateSlots ? 0 : rate_slot_ + 1);
         spans.rate_count = static_cast<std::size_t>((g.RateSlot - rate_slot_ + RateSlots) % RateSlots);
     }
-    for (const RowsItem& r : rows_) Follow_rows(r, g, spans);
-    Follow_price_cells(g, false, moves);
+    Follow_rate_rings(g, spans);
+    for (const RowsItem& r : rows_)
+        if (r.kind != ItemRows::BondGrid || g.Written.bond_loans.any()) Follow_rows(r, g, spans);
+    Follow_price_history(g, moves);
     // The pending news; the texts only where a rule marked them.
     Follow_news(g, false, g.Written.texts);
     if (g.Written.texts) {
-        int index = 0;
-        Visit_state_items(g, run, [&](const ItemSpec&, const auto& field) {
-            using T = Plain<decltype(field)>;
-            const auto item = static_cast<std::size_t>(index++);
-            if constexpr (IsTextTable<T>::value) {
-                Item& kept = items_[item];
-                std::uint64_t delta = 0;
-                for (std::size_t r = 0; r < field.size() && r < kept.row_values.size(); ++r) {
-                    const std::uint64_t v = Text_value(field[r]);
-                    delta += Key(r) * (v - kept.row_values[r]);
-                    kept.row_values[r] = v;
-                }
-                Set_digest(item, digests_[item] + delta);
+        for (const RowsItem& t : text_items_) {
+            const auto* texts = reinterpret_cast<const std::string*>(base + t.offset);
+            std::vector<std::uint64_t>& kept = items_[t.item].row_values;
+            std::uint64_t delta = 0;
+            for (std::size_t r = 0; r < t.rows && r < kept.size(); ++r) {
+                const std::uint64_t v = Text_value(texts[r]);
+                delta += Key(r) * (v - kept[r]);
+                kept[r] = v;
             }
-        });
+            Set_digest(t.item, digests_[t.item] + delta);
+        }
     }
-    // In item order.
-    changed_.clear();
-    for (std::size_t w = 0; w < changed_marks_.size(); ++w)
-        for (std::uint64_t bits = changed_marks_[w]; bits != 0; bits &= bits - 1)
-            changed_.push_back(static_cast<int>(64 * w + static_cast<std::size_t>(__builtin_ctzll(bits))));
     g.Written = Game::WrittenMarks{};
     turn_count_ = g.TurnCount;
     rate_slot_ = g.RateSlot;
     history_count_ = g.NetWorthHistoryCount;
     value_ = Fold(sum_ ^ HashK1, HashK2);
+}
+
+const std::vector<int>& StateSignature::changed() const {
+    if (!changed_listed_) {
+        changed_.clear();
+        for (std::size_t w = 0; w < changed_marks_.size(); ++w)
+            for (std::uint64_t bits = changed_marks_[w]; bits != 0; bits &= bits - 1)
+                changed_.push_back(static_cast<int>(64 * w + static_cast<std::size_t>(__builtin_ctzll(bits))));
+        changed_listed_ = true;
+    }
+    return changed_;
+}
+
+// The rate and index rings: every turn writes the same slot of each.
+void StateSignature::Follow_rate_rings(const Game& g, const Spans& spans) {
+    const auto* base = reinterpret_cast<const unsigned char*>(&g);
+    if (spans.rate_all) {
+        for (const RowsItem& r : rate_rings_) Rehash_all_rows(r, base + r.offset);
+        return;
+    }
+    if (spans.rate_count == 0) return;
+    if (spans.rate_first >= static_cast<std::size_t>(RateSlots) || spans.rate_count > static_cast<std::size_t>(RateSlots)) {
+        for (const RowsItem& r : rate_rings_) Rehash_all_rows(r, base + r.offset);
+        return;
+    }
+    if (spans.rate_count == 1) {
+        // A turn's slot (every ring is RateSlots rows long, as Hash_all made it).
+        const std::size_t slot = spans.rate_first;
+        const std::uint64_t key = Key(slot);
+        for (const RowsItem& r : rate_rings_) {
+            std::uint64_t& kept = items_[r.item].row_values[slot];
+            const std::uint64_t v = Read32(base + r.offset + 4 * slot);
+            if (v == kept) continue;
+            Set_digest(r.item, digests_[r.item] + key * (v - kept));
+            kept = v;
+        }
+        return;
+    }
+    for (const RowsItem& r : rate_rings_) {
+        std::vector<std::uint64_t>& kept = items_[r.item].row_values;
+        if (kept.size() != r.rows || r.rows != static_cast<std::uint32_t>(RateSlots)) {
+            Rehash_all_rows(r, base + r.offset);
+            continue;
+        }
+        const unsigned char* data = base + r.offset;
+        std::uint64_t delta = 0;
+        std::size_t slot = spans.rate_first;
+        for (std::size_t count = spans.rate_count; count != 0; --count) {
+            const std::uint64_t v = Read32(data + 4 * slot);
+            delta += Key(slot) * (v - kept[slot]);
+            kept[slot] = v;
+            if (++slot == static_cast<std::size_t>(RateSlots)) slot = 0;
+        }
+        if (delta != 0) Set_digest(r.item, digests_[r.item] + delta);
+    }
 }
 
 const unsigned char* StateSignature::Row_data(const RowsItem& r, const Game& g) const {
@@ -348,7 +506,7 @@ void StateSignature::Follow_rows(const RowsItem& r, const Game& g, const Spans& 
     // A row's change moves the digest by its key times the change (nothing
     // when it did not change).
     auto follow = [&](std::size_t row) {
-        const std::uint64_t v = Value_of(data + row * size, size);
+        const std::uint64_t v = size == 32 ? Fixed_words<4>(data + row * size) : Value_of(data + row * size, size);
         delta += Key(row) * (v - kept[row]);
         kept[row] = v;
     };
@@ -405,65 +563,67 @@ void StateSignature::Follow_rows(const RowsItem& r, const Game& g, const Spans& 
     if (delta != 0) Set_digest(r.item, digests_[r.item] + delta);
 }
 
-// The price history by its cells: each move writes the slot of its number
-// (all its columns), and a split rescales its company's column.
-void StateSignature::Follow_price_cells(const Game& g, bool full, std::int64_t moves) {
-    constexpr std::size_t Columns = Companies + 1;
-    auto bits = [&](std::size_t slot, std::size_t c) {
-        std::uint32_t b;
-        std::memcpy(&b, &g.PriceHistory[slot][c], 4);
-        return b;
-    };
-    if (full || moves < 0 || moves > PriceSlots || price_cells_.size() != PriceSlots * Columns) {
+// The price history by slots: each move writes the slot of its number (all
+// its columns), and a split rescales its company's column in every slot.
+void StateSignature::Follow_price_history(const Game& g, std::int64_t moves) {
+    constexpr std::size_t Columns = Companies + 1, RowBytes = Columns * sizeof(float);
+    static_assert(sizeof(Game::PriceHistory) == PriceSlots * RowBytes && PriceSlots <= KeyTableSize);
+    const RowsItem& r = price_rows_;
+    const auto* data = reinterpret_cast<const unsigned char*>(&g.PriceHistory);
+    if (moves < 0 || moves > PriceSlots || price_cells_.size() != PriceSlots * Columns) {
         price_cells_.resize(PriceSlots * Columns);
-        std::uint64_t digest = 0;
-        for (std::size_t slot = 0; slot < PriceSlots; ++slot)
-            for (std::size_t c = 0; c < Columns; ++c) {
-                price_cells_[slot * Columns + c] = bits(slot, c);
-                digest += Key(slot * Columns + c) * price_cells_[slot * Columns + c];
-            }
-        if (full) digests_[price_item_] = digest;
-        else Set_digest(price_item_, digest);
+        std::memcpy(price_cells_.data(), data, sizeof g.PriceHistory);
+        Rehash_all_rows(r, data);
         return;
     }
     std::uint64_t delta = 0;
-    auto follow = [&](std::size_t slot, std::size_t c) {
-        const std::size_t cell = slot * Columns + c;
-        const std::uint32_t now = bits(slot, c);
-        delta += Key(cell) * (static_cast<std::uint64_t>(now) - price_cells_[cell]);
-        price_cells_[cell] = now;
-    };
     for (std::int64_t k = 0; k < moves; ++k) {
-        // A slot's cells one after another: their keys step by K0.
         const auto slot = static_cast<std::size_t>(Price_slot(static_cast<std::int32_t>(turn_count_ + k)));
-        std::uint32_t now[Columns];
-        std::memcpy(now, &g.PriceHistory[slot][0], sizeof now);
-        std::uint32_t* kept = price_cells_.data() + slot * Columns;
-        std::uint64_t step = (static_cast<std::uint64_t>(slot * Columns) + 1) * HashK0;
-        for (std::size_t c = 0; c < Columns; ++c, step += HashK0) {
-            delta += ((step ^ HashK3) | 1) * (static_cast<std::uint64_t>(now[c]) - kept[c]);
-            kept[c] = now[c];
-        }
+        const unsigned char* row = data + slot * RowBytes;
+        auto* kept = reinterpret_cast<unsigned char*>(price_cells_.data() + slot * Columns);
+        std::uint64_t change = 0;
+        for (std::size_t w = 0; w < RowBytes / 8; ++w)
+            change += Keys.key[w] * (Read64(row + 8 * w) - Read64(kept + 8 * w));
+        static_assert(RowBytes % 8 == 4);
+        change += Keys.key[RowBytes / 8] * (std::uint64_t{Read32(row + RowBytes - 4)} - Read32(kept + RowBytes - 4));
+        delta += Keys.key[slot] * change;
+        std::memcpy(kept, row, RowBytes);
     }
+    // A cell is half of a word: column c the low (c even) or high half of
+    // word c / 2, so its change counts 2^32 times in the word when c is odd.
     const auto& columns = g.Written.price_columns;
-    for (std::size_t c = columns._Find_first(); c < columns.size() && c < Columns; c = columns._Find_next(c))
-        for (std::size_t slot = 0; slot < PriceSlots; ++slot) follow(slot, c);
-    Set_digest(price_item_, digests_[price_item_] + delta);
+    for (std::size_t c = columns._Find_first(); c < columns.size() && c < Columns; c = columns._Find_next(c)) {
+        std::uint64_t sum = 0;
+        const unsigned char* cell = data + c * sizeof(float);
+        std::uint32_t* old = price_cells_.data() + c;
+        for (std::size_t slot = 0; slot < PriceSlots; ++slot, cell += RowBytes, old += Columns) {
+            std::uint32_t now;
+            std::memcpy(&now, cell, sizeof now);
+            sum += Keys.key[slot] * (static_cast<std::uint64_t>(now) - *old);
+            *old = now;
+        }
+        delta += Key(c / 2) * (c % 2 == 0 ? sum : sum << 32);
+    }
+    if (delta != 0) Set_digest(r.item, digests_[r.item] + delta);
 }
 
-// A news item's numbers are compared every time (its turns left count down);
-// its texts are hashed again only when `texts` (a rule marked them).
+// A news item's numbers change without a mark only while it has turns left
+// (the market counts them down): those are compared every time, the others
+// and the texts only when a rule marked the texts written (a rule that writes
+// a news item marks them).
 void StateSignature::Follow_news(const Game& g, bool full, bool texts) {
     const std::vector<NewsEvent>& news = g.PendingNews;
     std::vector<std::uint64_t>& kept = items_[news_item_].row_values;
     if (full || kept.size() != 3 * news.size()) {
         kept.resize(3 * news.size());
+        news_counting_.clear();
         std::uint64_t digest = 0;
         for (std::size_t r = 0; r < news.size(); ++r) {
             kept[3 * r] = News_numbers(news[r]);
             kept[3 * r + 1] = Text_value(news[r].RumourText);
             kept[3 * r + 2] = Text_value(news[r].TelegramText);
             for (std::size_t k = 3 * r; k < 3 * r + 3; ++k) digest += Key(k) * kept[k];
+            if (news[r].TurnsLeft > 0) news_counting_.push_back(static_cast<std::uint32_t>(r));
         }
         if (full) digests_[news_item_] = digest;
         else Set_digest(news_item_, digest);
@@ -474,14 +634,23 @@ void StateSignature::Follow_news(const Game& g, bool full, bool texts) {
         delta += Key(row) * (v - kept[row]);
         kept[row] = v;
     };
-    for (std::size_t r = 0; r < news.size(); ++r) {
-        if (const std::uint64_t numbers = News_numbers(news[r]); numbers != kept[3 * r]) follow(3 * r, numbers);
-        if (texts) {
+    if (texts) {
+        news_counting_.clear();
+        for (std::size_t r = 0; r < news.size(); ++r) {
+            if (const std::uint64_t numbers = News_numbers(news[r]); numbers != kept[3 * r]) follow(3 * r, numbers);
             follow(3 * r + 1, Text_value(news[r].RumourText));
             follow(3 * r + 2, Text_value(news[r].TelegramText));
+            if (news[r].TurnsLeft > 0) news_counting_.push_back(static_cast<std::uint32_t>(r));
         }
+    } else {
+        std::size_t still = 0;
+        for (const std::uint32_t r : news_counting_) {
+            if (const std::uint64_t numbers = News_numbers(news[r]); numbers != kept[3 * r]) follow(3 * r, numbers);
+            if (news[r].TurnsLeft > 0) news_counting_[still++] = r;
+        }
+        news_counting_.resize(still);
     }
-    Set_digest(news_item_, digests_[news_item_] + delta);
+    if (delta != 0) Set_digest(news_item_, digests_[news_item_] + delta);
 }
 
 int StateSignature::Stale_item(const Game& g, const RunState& run) const {

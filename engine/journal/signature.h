@@ -6,16 +6,15 @@
 //     Position_key(i) = ((i + 1) × K0 xor K3) or 1    (odd; products modulo 2^64)
 // A value is a run of bytes read as a number: bytes as they lie in memory
 // (little-endian; tables row by row, flags one byte 0 or 1, floats their bits,
-// amounts their count of ten-thousandths), 8 bytes or fewer standing for
-// themselves (read little-endian, zero-filled), more for their Hash64.
+// amounts their count of ten-thousandths). 8 bytes or fewer stand for
+// themselves (read little-endian, zero-filled); more stand for the sum over
+// their 8-byte words w (the last zero-filled) of Position_key(w) × the word.
 //   - a number or a table of numbers: its value;
 //   - a table of texts, and the tables a turn writes only a few rows of
-//     (NetWorthHistory by entry, ExchangeIndex by slot, the rate and index
-//     rings by slot, BondOwner by loan): the sum over its rows r of
+//     (NetWorthHistory by entry, PriceHistory, ExchangeIndex and the rate and
+//     index rings by slot, BondOwner by loan): the sum over its rows r of
 //     Position_key(r) × the row's value, a text's value being Hash64 of its
 //     bytes;
-//   - PriceHistory, whose columns a split rescales whole: the sum over its
-//     cells of Position_key(slot × 29 + column) × the cell's 4 bytes;
 //   - the pending news: the sum over its items n of Position_key(3n) × its
 //     four numbers (8 bytes) + Position_key(3n + 1) × Hash64 of its rumour +
 //     Position_key(3n + 2) × Hash64 of its telegram.
@@ -38,19 +37,27 @@
 //         else x = the rest and y = 0
 //     result = Fold(K1 xor n, Fold(x xor K1, y xor a))
 //
-// Taking it after every turn costs a fraction of the turn: a number or table
-// that changes in most turns (ItemSpec::every_turn) is taken again, any other
-// is compared
-// with the copy kept at the last update (the game's numbers
-// lie in a few stretches of memory, each compared at once) and hashed again
-// only when it changed, and of the big tables only the rows the turn can have
-// written are hashed again: the history entries from each seat's count at the last
-// update to its count now, the price slots of the market moves since, the
-// rate slots since, and what a rule marked written (Game::Written): the loans
-// of the bond grid, the price columns a split rescales, the exchange index
-// ring when it is divided, and the texts (a company's new name, a news item).
-// A rule that writes such a table elsewhere must mark it; Stale_item finds
-// one that does not.
+// Taking it after every turn costs a fraction of the turn. Since a value is
+// a sum over words and rows, a change moves it by the changed parts alone:
+//   - a number or table that changes in most turns (ItemSpec::every_turn) is
+//     taken again;
+//   - a table a turn seldom writes (Marked, state/game.h) is compared with
+//     the copy kept at the last update only when it was reached for writing
+//     since, and taken again when it differs;
+//   - the other numbers lie in a few stretches of the game's memory, each
+//     compared with its copy at once;
+//   - of the big tables only the rows the turn can have written are taken
+//     again: the history entries from each seat's count at the last update to
+//     its count now, the price slots of the market moves since, the rate slots
+//     since, and what a rule marked written (Game::Written): the loans of the
+//     bond grid, the price columns a split rescales (a cell is half a word, so
+//     only its change counts), the exchange index ring when it is divided, and
+//     the texts (a company's new name, a news item);
+//   - of the pending news, the numbers of the items with turns left (the
+//     market counts them down), and all of it when a rule marked the texts.
+// A rule that writes a big table or a news item elsewhere must mark it, and a
+// Marked table reached past its mark (through `table`) is not followed;
+// Stale_item finds both.
 #pragma once
 
 #include <array>
@@ -100,7 +107,7 @@ public:
     const ItemDigests& digests() const { return digests_; }
     // The items whose digest changed in the last Update (every item after
     // Reset), in item order.
-    const std::vector<int>& changed() const { return changed_; }
+    const std::vector<int>& changed() const;
 
     // Recomputes every digest from the state and returns the first item whose
     // kept digest differs from it (-1 when none): a write the update did not
@@ -128,6 +135,7 @@ private:
     const unsigned char* Row_data(const RowsItem& r, const Game& g) const;
     // Sets an item's digest, keeping the signature's sum and the marks.
     void Set_digest(std::size_t item, std::uint64_t digest);
+    void Follow_block(const Block& b, const unsigned char* now, unsigned char* copy);
     void Rehash_all_rows(const RowsItem& r, const unsigned char* data);
     // The rows of the rings written since the last update.
     struct Spans {
@@ -135,23 +143,38 @@ private:
         std::size_t price_first = 0, price_count = 0, rate_first = 0, rate_count = 0;
     };
     void Follow_rows(const RowsItem& r, const Game& g, const Spans& spans);
+    void Follow_rate_rings(const Game& g, const Spans& spans);
     void Follow_news(const Game& g, bool full, bool texts);
-    void Follow_price_cells(const Game& g, bool full, std::int64_t moves);
+    void Follow_price_history(const Game& g, std::int64_t moves);
 
     std::vector<Item> items_;
     std::vector<Block> blocks_;  // in the game, by offset
     std::vector<Block> hot_;     // in the game, changing in most turns: their values taken every time
     std::vector<Run> runs_;
     std::vector<Block> loose_;   // in the run values
+    // A Marked table (state/game.h): compared only when its mark is set.
+    struct MarkedBlock {
+        Block block;
+        std::uint32_t mark;  // where its mark lies in the game
+    };
+    std::vector<MarkedBlock> marked_;
+    std::vector<std::uint32_t> marked_at_;  // where their marks lie, in the same order
+    std::size_t hot_seat_sums_ = 0;         // hot_ begins with this many per-seat amounts
     std::vector<RowsItem> rows_;
+    std::vector<RowsItem> rate_rings_;  // the rate and index rings, all of 4-byte rows
+    std::vector<RowsItem> text_items_;  // the tables of texts
     std::uint32_t news_item_ = 0;
-    std::uint32_t price_item_ = 0;
-    std::vector<std::uint32_t> price_cells_;  // PriceHistory's cells as they stood
+    // The news items whose numbers a turn can change without a mark: those
+    // with turns left (the market counts them down).
+    std::vector<std::uint32_t> news_counting_;
+    RowsItem price_rows_;                     // PriceHistory by slots
+    std::vector<std::uint32_t> price_cells_;  // its cells as they stood
     std::vector<unsigned char> copies_;
     ItemDigests digests_{};
     std::uint64_t sum_ = 0;  // the sum of Position_key(item) × digest
     std::uint64_t value_ = 0;
-    std::vector<int> changed_;
+    mutable std::vector<int> changed_;
+    mutable bool changed_listed_ = false;
     std::array<std::uint64_t, (StateItemCount + 63) / 64> changed_marks_{};  // one bit an item
     // Where the turn-written rows stood at the last update.
     std::int32_t turn_count_ = 0;

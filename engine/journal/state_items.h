@@ -38,9 +38,9 @@ namespace vm {
 // How the state signature follows an item from one turn to the next
 // (journal/signature.h): as a whole, or by the rows a turn can write.
 enum class ItemRows : std::uint8_t {
-    Whole,      // compared with its copy; hashed again when it changed
+    Whole,      // compared with its copy (a Marked table only when marked); taken again when it changed
     History,    // NetWorthHistory: the entries from each seat's last count to its count now
-    PriceCells, // PriceHistory: the cells of the moves' slots since, and the columns a split rescales
+    PriceCells, // PriceHistory: the slots of the moves since, and the cells of the columns a split rescales
     PriceRing,  // ExchangeIndex: the slots of the moves since, or all when it was divided
     RateRing,   // the rate and index rings: the slots from the last RateSlot to the one now
     BondGrid,   // BondOwner: the loans marked written (Game::Written)
@@ -53,7 +53,7 @@ struct ItemSpec {
     std::int64_t hi = std::numeric_limits<std::int64_t>::max();
     ItemRows rows = ItemRows::Whole;
     // Changes in most turns (the market's move, the seats' money, the dice):
-    // the signature hashes it every time instead of comparing it first.
+    // the signature takes its value every time instead of comparing it first.
     bool every_turn = false;
 };
 
@@ -84,60 +84,60 @@ void Visit_state_items(GameT& g, RunT& run, F&& f) {
     f(ItemSpec{"PendingNews"}, g.PendingNews);
     // ---- per seat ----
     f(ItemSpec{"PlayerKind", 0, Out}, g.PlayerKind);
-    f(ItemSpec{"PlayerKindAtStart", 0, Out}, g.PlayerKindAtStart);
-    f(ItemSpec{"PlayerColour"}, g.PlayerColour);
-    f(ItemSpec{"PlayerToken", 0, 5}, g.PlayerToken);
+    f(ItemSpec{"PlayerKindAtStart", 0, Out}, Table_of(g.PlayerKindAtStart));
+    f(ItemSpec{"PlayerColour"}, Table_of(g.PlayerColour));
+    f(ItemSpec{"PlayerToken", 0, 5}, Table_of(g.PlayerToken));
     f(ItemSpec{.name = "PlayerSquare", .lo = 0, .hi = Squares, .every_turn = true}, g.PlayerSquare);
     f(ItemSpec{"PrisonTurns"}, g.PrisonTurns);
     f(ItemSpec{"PlayerName"}, g.PlayerName);
     f(ItemSpec{.name = "Cash", .every_turn = true}, g.Cash);
-    f(ItemSpec{"SitesOwned"}, g.SitesOwned);
-    f(ItemSpec{"SitesValue"}, g.SitesValue);
-    f(ItemSpec{"BuildingsOwned"}, g.BuildingsOwned);
-    f(ItemSpec{"BuildingsValue"}, g.BuildingsValue);
+    f(ItemSpec{"SitesOwned"}, Table_of(g.SitesOwned));
+    f(ItemSpec{"SitesValue"}, Table_of(g.SitesValue));
+    f(ItemSpec{"BuildingsOwned"}, Table_of(g.BuildingsOwned));
+    f(ItemSpec{"BuildingsValue"}, Table_of(g.BuildingsValue));
     f(ItemSpec{.name = "SharesValue", .every_turn = true}, g.SharesValue);
-    f(ItemSpec{"Bonds"}, g.Bonds);
-    f(ItemSpec{"CreditRating", 0, 10}, g.CreditRating);
+    f(ItemSpec{"Bonds"}, Table_of(g.Bonds));
+    f(ItemSpec{"CreditRating", 0, 10}, Table_of(g.CreditRating));
     f(ItemSpec{"Loans"}, g.Loans);
     f(ItemSpec{.name = "CashInterestDue", .every_turn = true}, g.CashInterestDue);
     f(ItemSpec{.name = "BondInterestDue", .every_turn = true}, g.BondInterestDue);
     f(ItemSpec{.name = "LoanInterestDue", .every_turn = true}, g.LoanInterestDue);
-    f(ItemSpec{"Salary"}, g.Salary);
+    f(ItemSpec{"Salary"}, Table_of(g.Salary));
     f(ItemSpec{.name = "NetWorth", .every_turn = true}, g.NetWorth);
     f(ItemSpec{.name = "NetWorthHistoryCount", .lo = 0, .hi = 100'000'000, .every_turn = true}, g.NetWorthHistoryCount);
-    f(ItemSpec{"SharesHeld"}, g.SharesHeld);
-    f(ItemSpec{"ShareCost"}, g.ShareCost);
+    f(ItemSpec{"SharesHeld"}, Table_of(g.SharesHeld));
+    f(ItemSpec{"ShareCost"}, Table_of(g.ShareCost));
     f(ItemSpec{.name = "NetWorthHistory", .rows = ItemRows::History}, g.NetWorthHistory);
     // ---- per company and site ----
     f(ItemSpec{"CompanyName"}, g.CompanyName);
-    f(ItemSpec{"CompanyKind"}, g.CompanyKind);
-    f(ItemSpec{"CompanyOwner", 0, Seats}, g.CompanyOwner);
-    f(ItemSpec{"SitePrice"}, g.SitePrice);
-    f(ItemSpec{"CompanyFileValue"}, g.CompanyFileValue);
+    f(ItemSpec{"CompanyKind"}, Table_of(g.CompanyKind));
+    f(ItemSpec{"CompanyOwner", 0, Seats}, Table_of(g.CompanyOwner));
+    f(ItemSpec{"SitePrice"}, Table_of(g.SitePrice));
+    f(ItemSpec{"CompanyFileValue"}, Table_of(g.CompanyFileValue));
     f(ItemSpec{"MainBuildingName"}, g.MainBuildingName);
-    f(ItemSpec{"MainBuildingMax", 0, 4}, g.MainBuildingMax);
-    f(ItemSpec{"MainBuildings", 0, 4}, g.MainBuildings);
-    f(ItemSpec{"MainBuildingCost"}, g.MainBuildingCost);
-    f(ItemSpec{"MainBuildingFee"}, g.MainBuildingFee);
-    f(ItemSpec{"Infrastructure"}, g.Infrastructure);
+    f(ItemSpec{"MainBuildingMax", 0, 4}, Table_of(g.MainBuildingMax));
+    f(ItemSpec{"MainBuildings", 0, 4}, Table_of(g.MainBuildings));
+    f(ItemSpec{"MainBuildingCost"}, Table_of(g.MainBuildingCost));
+    f(ItemSpec{"MainBuildingFee"}, Table_of(g.MainBuildingFee));
+    f(ItemSpec{"Infrastructure"}, Table_of(g.Infrastructure));
     f(ItemSpec{.name = "SharePrice", .every_turn = true}, g.SharePrice);
     f(ItemSpec{.name = "AskPrice", .every_turn = true}, g.AskPrice);
     f(ItemSpec{"PriceHigh"}, g.PriceHigh);
     f(ItemSpec{"PriceLow"}, g.PriceLow);
     f(ItemSpec{.name = "PriceChange", .every_turn = true}, g.PriceChange);
-    f(ItemSpec{"Recommendation", 0, 4}, g.Recommendation);
+    f(ItemSpec{"Recommendation", 0, 4}, Table_of(g.Recommendation));
     f(ItemSpec{.name = "PriceHistory", .rows = ItemRows::PriceCells}, g.PriceHistory);
     // ---- per district ----
-    f(ItemSpec{"InfrastructureCost"}, g.InfrastructureCost);
-    f(ItemSpec{"BuildingType", 0, 8}, g.BuildingType);
-    f(ItemSpec{"BuildingMax"}, g.BuildingMax);
-    f(ItemSpec{"BuildingCost"}, g.BuildingCost);
-    f(ItemSpec{"BuildingFee"}, g.BuildingFee);
-    f(ItemSpec{"BuildingsBuilt"}, g.BuildingsBuilt);
+    f(ItemSpec{"InfrastructureCost"}, Table_of(g.InfrastructureCost));
+    f(ItemSpec{"BuildingType", 0, 8}, Table_of(g.BuildingType));
+    f(ItemSpec{"BuildingMax"}, Table_of(g.BuildingMax));
+    f(ItemSpec{"BuildingCost"}, Table_of(g.BuildingCost));
+    f(ItemSpec{"BuildingFee"}, Table_of(g.BuildingFee));
+    f(ItemSpec{"BuildingsBuilt"}, Table_of(g.BuildingsBuilt));
     f(ItemSpec{"BuildingTypeName"}, g.BuildingTypeName);
     // ---- board ----
-    f(ItemSpec{"SquareX"}, g.SquareX);
-    f(ItemSpec{"SquareY"}, g.SquareY);
+    f(ItemSpec{"SquareX"}, Table_of(g.SquareX));
+    f(ItemSpec{"SquareY"}, Table_of(g.SquareY));
     // ---- rings of rates and indices ----
     f(ItemSpec{.name = "CashRate", .rows = ItemRows::RateRing}, g.CashRate);
     f(ItemSpec{.name = "LoanRate", .rows = ItemRows::RateRing}, g.LoanRate);

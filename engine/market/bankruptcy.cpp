@@ -75,8 +75,9 @@ void Declare_bankrupt(Engine& e, int seat) {
     g.PlayerSquare[seat] = 0;
     g.PlayerKind[seat] = Out;
     g.PlayerToken[seat] = 0;
-    for (auto* item : {&g.Cash, &g.SitesValue, &g.BuildingsValue, &g.SharesValue, &g.Loans, &g.NetWorth, &g.Salary,
-                       &g.Bonds, &g.CashInterestDue, &g.BondInterestDue, &g.LoanInterestDue})
+    for (auto* item : {&g.Cash, &Table_of(g.SitesValue), &Table_of(g.BuildingsValue), &g.SharesValue, &g.Loans,
+                       &g.NetWorth, &Table_of(g.Salary), &Table_of(g.Bonds), &g.CashInterestDue, &g.BondInterestDue,
+                       &g.LoanInterestDue})
         (*item)[seat] = Money();
     g.SitesOwned[seat] = 0;
     g.BuildingsOwned[seat] = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "core/format.h"
 #include "engine.h"
@@ -55,12 +56,13 @@ void Share_dividend_square(Engine& e) {
 
     std::array<Money, Seats + 1> paid{};
     std::array<bool, Seats + 1> known{};
-    for (int s = 1; s <= Seats; ++s) known[s] = Resume_next([&] { paid[s] = Int(g.SharesHeld[s][company] * per_share); });
+    const auto& held = std::as_const(g).SharesHeld;
+    for (int s = 1; s <= Seats; ++s) known[s] = Resume_next([&] { paid[s] = Int(held[s][company] * per_share); });
 
     notice.heading = Dividend_heading(g, company, per_share);
     int line = 1;
     for (int s = 1; s <= Seats; ++s)
-        if (g.SharesHeld[s][company] > Money() && known[s]) notice.lines[line++] = Dividend_line(g, s, paid[s]);
+        if (held[s][company] > Money() && known[s]) notice.lines[line++] = Dividend_line(g, s, paid[s]);
     e.table->Show_dividend(notice);
 
     for (int s = 1; s <= Seats; ++s) {

@@ -193,30 +193,32 @@ Money Rescale_three_digits(Money v, int percent) {
 }
 
 void Recompute_buildings_value(Game& g) {
+    const Game& tables = g;  // read without marking them written
     for (int s = 1; s <= Seats; ++s) g.BuildingsValue[s] = Money();
     int previous_district = 0;  // district of the previous owned company taken
     for (int c = 1; c <= Companies; ++c) {
-        const int owner = g.CompanyOwner[c];
+        const int owner = tables.CompanyOwner[c];
         if (owner < 1 || owner > Seats) continue;
         const int d = District_of(c);
         Money& value = g.BuildingsValue[owner];
         for (int kind = 0; kind < 3; ++kind)
-            if (g.Infrastructure[c][kind]) Resume_next([&] { value += g.InfrastructureCost[d - 1][kind]; });
+            if (tables.Infrastructure[c][kind]) Resume_next([&] { value += tables.InfrastructureCost[d - 1][kind]; });
         if (d != previous_district)
             for (int row = 0; row < 4; ++row)
-                Resume_next([&] { value += g.BuildingCost[d - 1][row] * static_cast<std::int64_t>(g.BuildingsBuilt[d][row]); });
+                Resume_next([&] { value += tables.BuildingCost[d - 1][row] * static_cast<std::int64_t>(tables.BuildingsBuilt[d][row]); });
         previous_district = d;
-        for (int j = 0; j < 4 && j < g.MainBuildings[c] && j < g.MainBuildingMax[c]; ++j)
-            Resume_next([&] { value += g.MainBuildingCost[c] * static_cast<std::int64_t>(1 + 2 * j); });
+        for (int j = 0; j < 4 && j < tables.MainBuildings[c] && j < tables.MainBuildingMax[c]; ++j)
+            Resume_next([&] { value += tables.MainBuildingCost[c] * static_cast<std::int64_t>(1 + 2 * j); });
     }
 }
 
 void Recompute_sites_value(Game& g) {
+    const Game& tables = g;
     for (int s = 1; s <= Seats; ++s) g.SitesValue[s] = Money();
     for (int c = 1; c <= Companies; ++c) {
-        const int owner = g.CompanyOwner[c];
+        const int owner = tables.CompanyOwner[c];
         if (owner < 1 || owner > Seats) continue;
-        Resume_next([&] { g.SitesValue[owner] += g.SitePrice[c]; });
+        Resume_next([&] { g.SitesValue[owner] += tables.SitePrice[c]; });
     }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/format.h"
 #include "engine.h"
@@ -85,7 +86,8 @@ void Pay_dividend(Engine& e, int c) {
 
     std::array<Money, Seats + 1> paid{};
     std::array<bool, Seats + 1> known{};
-    for (int s = 1; s <= Seats; ++s) known[s] = Resume_next([&] { paid[s] = Int(g.SharesHeld[s][c] * d); });
+    const auto& held = std::as_const(g).SharesHeld;
+    for (int s = 1; s <= Seats; ++s) known[s] = Resume_next([&] { paid[s] = Int(held[s][c] * d); });
 
     if (e.options.MsgDividend) {
         DividendNotice notice;
@@ -94,7 +96,7 @@ void Pay_dividend(Engine& e, int c) {
                          " per share.";
         int line = 1;
         for (int s = 1; s <= Seats; ++s)
-            if (g.SharesHeld[s][c] > Money() && known[s])
+            if (held[s][c] > Money() && known[s])
                 notice.lines[line++] = g.PlayerName[s] + " is offered: " + Format_amount(paid[s]);
         e.table->Show_dividend(notice);
     }
@@ -135,9 +137,10 @@ void Split_holdings(Engine& e, int c, const SplitOutcome& o) {
 
 // 6h: the active seats' holdings of company c valued at its new price.
 void Book_holdings(Game& g, int c) {
+    const auto& held = std::as_const(g).SharesHeld;
     for (int s = 1; s <= Seats; ++s)
-        if (Is_active(g, s) && g.SharesHeld[s][c] != Money())
-            Resume_next([&] { g.SharesValue[s] += g.SharesHeld[s][c] * g.SharePrice[c]; });
+        if (Is_active(g, s) && held[s][c] != Money())
+            Resume_next([&] { g.SharesValue[s] += held[s][c] * g.SharePrice[c]; });
 }
 
 // Step 8.

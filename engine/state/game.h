@@ -13,6 +13,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/money.h"
@@ -39,6 +40,66 @@ template <class T, std::size_t N>
 using Table1 = std::array<T, N>;
 template <class T, std::size_t N, std::size_t M>
 using Table2 = std::array<std::array<T, M>, N>;
+
+// A table a turn seldom writes. Reaching it for writing (an element, an
+// iterator or the whole table through a non-const reference, or an
+// assignment) sets `written`; reading it through a const reference does not.
+// The state signature (journal/signature.h) compares such a table with its
+// copy only when `written` is set, and clears it. A copy of the table, or a
+// table assigned, is marked written.
+template <class T>
+struct Marked {
+    using value_type = typename T::value_type;
+    using size_type = typename T::size_type;
+
+    Marked() = default;
+    Marked(const Marked& other) : table(other.table) {}
+    Marked& operator=(const Marked& other) {
+        table = other.table;
+        written = true;
+        return *this;
+    }
+
+    constexpr value_type& operator[](std::size_t i) {
+        written = true;
+        return table[i];
+    }
+    constexpr const value_type& operator[](std::size_t i) const { return table[i]; }
+    auto begin() {
+        written = true;
+        return table.begin();
+    }
+    auto end() {
+        written = true;
+        return table.end();
+    }
+    auto begin() const { return table.begin(); }
+    auto end() const { return table.end(); }
+    static constexpr size_type size() { return std::tuple_size_v<T>; }
+    void fill(const value_type& v) {
+        written = true;
+        table.fill(v);
+    }
+    T& Write() {
+        written = true;
+        return table;
+    }
+    const T& Read() const { return table; }
+    operator const T&() const { return table; }
+    friend bool operator==(const Marked& a, const Marked& b) { return a.table == b.table; }
+
+    T table{};
+    bool written = true;
+};
+
+// The table of a Marked (marked written when reached through a non-const
+// reference), or the item itself.
+template <class T>
+T& Table_of(Marked<T>& m) { return m.Write(); }
+template <class T>
+const T& Table_of(const Marked<T>& m) { return m.Read(); }
+template <class T>
+T& Table_of(T& item) { return item; }
 
 // One pending insider news item.
 struct NewsEvent {
@@ -75,66 +136,66 @@ struct Game {
 
     // ---- per seat 1..4 ----
     Table1<std::int16_t, Seats + 1> PlayerKind{};
-    Table1<std::int16_t, Seats + 1> PlayerKindAtStart{};
-    Table1<std::int32_t, Seats + 1> PlayerColour{};
-    Table1<std::int16_t, Seats + 1> PlayerToken{};
+    Marked<Table1<std::int16_t, Seats + 1>> PlayerKindAtStart{};
+    Marked<Table1<std::int32_t, Seats + 1>> PlayerColour{};
+    Marked<Table1<std::int16_t, Seats + 1>> PlayerToken{};
     Table1<std::int16_t, Seats + 1> PlayerSquare{};
     Table1<std::int16_t, Seats + 1> PrisonTurns{};
     Table1<std::string, Seats + 1> PlayerName{};
     Table1<Money, Seats + 1> Cash{};
-    Table1<std::int16_t, Seats + 1> SitesOwned{};
-    Table1<Money, Seats + 1> SitesValue{};
-    Table1<std::int16_t, Seats + 1> BuildingsOwned{};
-    Table1<Money, Seats + 1> BuildingsValue{};
+    Marked<Table1<std::int16_t, Seats + 1>> SitesOwned{};
+    Marked<Table1<Money, Seats + 1>> SitesValue{};
+    Marked<Table1<std::int16_t, Seats + 1>> BuildingsOwned{};
+    Marked<Table1<Money, Seats + 1>> BuildingsValue{};
     Table1<Money, Seats + 1> SharesValue{};
-    Table1<Money, Seats + 1> Bonds{};
-    Table1<std::int16_t, Seats + 1> CreditRating{};
+    Marked<Table1<Money, Seats + 1>> Bonds{};
+    Marked<Table1<std::int16_t, Seats + 1>> CreditRating{};
     Table1<Money, Seats + 1> Loans{};
     Table1<Money, Seats + 1> CashInterestDue{};
     Table1<Money, Seats + 1> BondInterestDue{};
     Table1<Money, Seats + 1> LoanInterestDue{};
-    Table1<Money, Seats + 1> Salary{};
+    Marked<Table1<Money, Seats + 1>> Salary{};
     Table1<Money, Seats + 1> NetWorth{};
     Table1<std::int32_t, Seats + 1> NetWorthHistoryCount{};
 
     // ---- per seat and company ----
-    Table2<Money, Seats + 1, Companies + 1> SharesHeld{};  // [seat][company]
-    Table2<Money, Companies + 1, Seats + 1> ShareCost{};   // [company][seat]
+    Marked<Table2<Money, Seats + 1, Companies + 1>> SharesHeld{};  // [seat][company]
+    Marked<Table2<Money, Companies + 1, Seats + 1>> ShareCost{};   // [company][seat]
     // [turn 0..10000][seat − 1]
     std::vector<std::array<Money, Seats>> NetWorthHistory = std::vector<std::array<Money, Seats>>(HistoryEntries);
 
     // ---- per company and site 1..28 ----
     Table1<std::string, Companies + 1> CompanyName{};
-    Table1<std::int16_t, Companies + 1> CompanyKind{};
-    Table1<std::int16_t, Companies + 1> CompanyOwner{};
-    Table1<Money, Companies + 1> SitePrice{};
-    Table1<Money, Companies + 1> CompanyFileValue{};
+    Marked<Table1<std::int16_t, Companies + 1>> CompanyKind{};
+    Marked<Table1<std::int16_t, Companies + 1>> CompanyOwner{};
+    Marked<Table1<Money, Companies + 1>> SitePrice{};
+    Marked<Table1<Money, Companies + 1>> CompanyFileValue{};
     Table1<std::string, Companies + 1> MainBuildingName{};
-    Table1<std::int16_t, Companies + 1> MainBuildingMax{};
-    Table1<std::int16_t, Companies + 1> MainBuildings{};
-    Table1<Money, Companies + 1> MainBuildingCost{};
-    Table1<Money, Companies + 1> MainBuildingFee{};
-    Table2<bool, Companies + 1, 3> Infrastructure{};  // [company][kind]
+    Marked<Table1<std::int16_t, Companies + 1>> MainBuildingMax{};
+    Marked<Table1<std::int16_t, Companies + 1>> MainBuildings{};
+    Marked<Table1<Money, Companies + 1>> MainBuildingCost{};
+    Marked<Table1<Money, Companies + 1>> MainBuildingFee{};
+    Marked<Table2<bool, Companies + 1, 3>> Infrastructure{};  // [company][kind]
     Table1<Money, Companies + 1> SharePrice{};
     Table1<Money, Companies + 1> AskPrice{};
     Table1<Money, Companies + 1> PriceHigh{};
     Table1<Money, Companies + 1> PriceLow{};
     Table1<Money, Companies + 1> PriceChange{};
-    Table2<std::int16_t, Companies + 1, 3> Recommendation{};  // [company][analyst]
+    Marked<Table2<std::int16_t, Companies + 1, 3>> Recommendation{};  // [company][analyst]
     Table2<float, PriceSlots, Companies + 1> PriceHistory{};  // [slot][company]; column 0 = exchange ratio
 
     // ---- per district, index district − 1 (filled from the company file) ----
-    Table2<Money, Districts, 3> InfrastructureCost{};   // [district − 1][kind]
-    Table2<std::int16_t, Districts, 4> BuildingType{};  // [district − 1][row], type 1..8
-    Table2<std::int16_t, Districts, 4> BuildingMax{};
-    Table2<Money, Districts, 4> BuildingCost{};
-    Table2<Money, Districts, 4> BuildingFee{};
-    Table2<std::int16_t, Districts + 1, 4> BuildingsBuilt{};  // [district 1..8][row]
+    Marked<Table2<Money, Districts, 3>> InfrastructureCost{};   // [district − 1][kind]
+    Marked<Table2<std::int16_t, Districts, 4>> BuildingType{};  // [district − 1][row], type 1..8
+    Marked<Table2<std::int16_t, Districts, 4>> BuildingMax{};
+    Marked<Table2<Money, Districts, 4>> BuildingCost{};
+    Marked<Table2<Money, Districts, 4>> BuildingFee{};
+    Marked<Table2<std::int16_t, Districts + 1, 4>> BuildingsBuilt{};  // [district 1..8][row]
     Table1<std::string, 8> BuildingTypeName{};
 
     // ---- board ----
-    Table1<std::int16_t, Squares + 1> SquareX{};
-    Table1<std::int16_t, Squares + 1> SquareY{};
+    Marked<Table1<std::int16_t, Squares + 1>> SquareX{};
+    Marked<Table1<std::int16_t, Squares + 1>> SquareY{};
 
     // ---- rings of rates and indices, slot 0..99 ----
     Table1<float, RateSlots> CashRate{};
@@ -187,6 +248,18 @@ struct Game {
     };
     WrittenMarks Written;
 };
+
+// Calls f(table) for every Marked table of the game.
+template <class GameT, class F>
+void Visit_marked_tables(GameT& g, F&& f) {
+    f(g.SharesHeld), f(g.ShareCost), f(g.CompanyKind), f(g.CompanyOwner), f(g.SitePrice);
+    f(g.CompanyFileValue), f(g.MainBuildingMax), f(g.MainBuildings), f(g.MainBuildingCost);
+    f(g.MainBuildingFee), f(g.Infrastructure), f(g.Recommendation), f(g.InfrastructureCost);
+    f(g.BuildingType), f(g.BuildingMax), f(g.BuildingCost), f(g.BuildingFee), f(g.BuildingsBuilt);
+    f(g.SquareX), f(g.SquareY);
+    f(g.PlayerKindAtStart), f(g.PlayerColour), f(g.PlayerToken), f(g.SitesOwned), f(g.SitesValue);
+    f(g.BuildingsOwned), f(g.BuildingsValue), f(g.Bonds), f(g.CreditRating), f(g.Salary);
+}
 
 // Marks loan 0..99 of the bond grid written (journal/signature.h).
 inline void Mark_bond_loan_written(Game& g, int loan_index) {

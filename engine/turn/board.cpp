@@ -1,6 +1,7 @@
 #include "turn/board.h"
 
 #include <array>
+#include <utility>
 
 #include "engine.h"
 #include "squares/squares.h"
@@ -79,7 +80,7 @@ void Land_on_square(Engine& e) {
         case K::Site: {
             const int c = Site_of_square(q);
             g.CurrentCompany = static_cast<std::int16_t>(c);
-            const int owner = g.CompanyOwner[c];
+            const int owner = std::as_const(g).CompanyOwner[c];
             if (owner == 0)
                 Land_on_free_site(e);
             else if (owner != seat)

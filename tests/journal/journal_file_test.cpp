@@ -77,7 +77,7 @@ TEST_F(JournalText, AJournalReadsBackLineForLine) {
     Journal j;
     const JournalRead read = Read_journal(Written(), j);
     ASSERT_TRUE(read) << read.message;
-    EXPECT_EQ(j.version, 2);
+    EXPECT_EQ(j.version, 3);
     EXPECT_EQ(j.program, "0.1");
     EXPECT_EQ(j.start.seed, 77u);
     EXPECT_EQ(j.start.random, random.state());
@@ -116,7 +116,7 @@ TEST_F(JournalText, WhatIsNotAJournalIsRefusedWithItsLine) {
     const std::size_t trade = line_of("I 0.0");
     const std::vector<Case> cases = {
         {"another file", 0, "PK\x03\x04", "not a Vellmark II journal"},
-        {"a later format", 0, "vellmark-journal 3", "format version is 3"},
+        {"a later format", 0, "vellmark-journal 4", "format version is 4"},
         {"a random state of zeros", line_of("random"), "random " + std::string(16, '0') + " " + std::string(16, '0') + " " +
                                                            std::string(16, '0') + " " + std::string(16, '0'),
          "all zero"},

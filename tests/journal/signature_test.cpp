@@ -34,7 +34,7 @@ TEST(StateHash, GivesTheNumbersTheJournalFormatDefines) {
 }
 
 // The same for a whole state: numbers of every size, a table of texts, the
-// big tables by rows and cells, and the news.
+// big tables by rows, and the news.
 TEST(StateHash, GivesTheSignatureTheJournalFormatDefinesForAState) {
     auto g = std::make_unique<Game>();
     RunState run;
@@ -50,7 +50,9 @@ TEST(StateHash, GivesTheSignatureTheJournalFormatDefinesForAState) {
     g->PendingNews.resize(2);
     g->PendingNews[1].TurnsLeft = 3;
     g->PendingNews[1].RumourText = "Rumour";
-    EXPECT_EQ(Hex64(Signature_of(*g, run)), "8b53f17eb162cc7f");
+    g->SharesHeld[2][5] = Money::from_raw(7);
+    g->Bonds[3] = Money::from_raw(-5);
+    EXPECT_EQ(Hex64(Signature_of(*g, run)), "3e7e2a3d410b56e4");
 }
 
 class SignatureGame : public JournalGame {
@@ -104,6 +106,17 @@ TEST_F(SignatureGame, AnUnmarkedWriteToABigTableOrATextIsCaught) {
          [](Game& g) { g.Written.exchange_index = true; }},
         {"CompanyName", [](Game& g) { g.CompanyName[4] = "Renamed"; }, [](Game& g) { g.Written.texts = true; }},
         {"PendingNews", [](Game& g) { g.PendingNews[3].TelegramText = "Extra"; }, [](Game& g) { g.Written.texts = true; }},
+        // The numbers of a news item with no turns left change only where a
+        // rule writes the item (and marks it).
+        {"PendingNews",
+         [](Game& g) {
+             g.PendingNews[20].TurnsLeft = 0;
+             g.PendingNews[20].Odds = 40;
+         },
+         [](Game& g) { g.Written.texts = true; }},
+        // A seldom-written table reached past its mark.
+        {"SharesHeld", [](Game& g) { g.SharesHeld.table[2][5] += Money::whole(3); },
+         [](Game& g) { g.SharesHeld.written = true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -115,6 +128,31 @@ TEST_F(SignatureGame, AnUnmarkedWriteToABigTableOrATextIsCaught) {
         EXPECT_EQ(signature.Stale_item(e->game, e->run), -1);
         EXPECT_EQ(signature.changed(), std::vector<int>{Item_named(c.item)});
     }
+}
+
+// A seldom-written table is compared only when it was reached for writing:
+// through an element, through its rows, or by assigning the whole game.
+TEST_F(SignatureGame, ASeldomWrittenTableReachedForWritingIsFollowed) {
+    Game& g = e->game;
+    g.SitePrice[4] += Money::whole(10);
+    signature.Update(g, e->run);
+    EXPECT_EQ(signature.changed(), std::vector<int>{Item_named("SitePrice")});
+    for (auto& district : g.BuildingCost) district[1] += Money::whole(1);
+    signature.Update(g, e->run);
+    EXPECT_EQ(signature.changed(), std::vector<int>{Item_named("BuildingCost")});
+    // Read through a const reference, nothing is marked.
+    const Game& read = g;
+    EXPECT_GT(read.SitePrice[4] + read.BuildingCost[0][1], Money());
+    EXPECT_FALSE(g.SitePrice.written || g.BuildingCost.written);
+    // A game assigned marks every such table.
+    auto other = std::make_unique<Game>(g);
+    other->CompanyOwner.table[6] = 3;
+    Visit_marked_tables(*other, [](auto& table) { table.written = false; });
+    g = *other;
+    signature.Update(g, e->run);
+    EXPECT_EQ(signature.Stale_item(g, e->run), -1);
+    EXPECT_EQ(signature.changed(), std::vector<int>{Item_named("CompanyOwner")});
+    EXPECT_EQ(signature.value(), Signature_of(g, e->run));
 }
 
 }  // namespace

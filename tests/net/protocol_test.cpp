@@ -48,7 +48,7 @@ std::vector<Message> Every_kind_of_message() {
     Message sync = Make(Type::Sync);
     sync.reason = SyncReason::Resync;
     sync.at = {12, 3};
-    sync.journal = "vellmark-journal 2\n";
+    sync.journal = "vellmark-journal 3\n";
     sync.state = "state\n";
     sync.log = "{\\rtf1 }";
     all.push_back(sync);

@@ -118,7 +118,7 @@ TEST_F(ContestCheckTest, JournalsOfOtherGamesAreRefused) {
     EXPECT_NE(c.reason.find("does not start as a new contest game"), std::string::npos) << c.reason;
 
     // Neither is a file that is no journal, nor a contest game played with another city.
-    EXPECT_NE(Check_contest_journal("vellmark-journal 2\n", city->text).reason.find("cannot be read"), std::string::npos);
+    EXPECT_NE(Check_contest_journal("vellmark-journal 3\n", city->text).reason.find("cannot be read"), std::string::npos);
     std::string city_changed = city->text;
     const std::size_t price = city_changed.find("\", 1, 180, ");
     ASSERT_NE(price, std::string::npos);
