@@ -37,7 +37,7 @@ inline std::uint64_t Read_rest(const unsigned char* p, std::size_t n) {
 
 // The keys of the first positions, computed once.
 constexpr std::size_t KeyTableSize = 512;
-static_assert(StateItemCount <= KeyTableSize);
+static_assert(static_cast<std::size_t>(StateItemCount) <= KeyTableSize);
 struct KeyTable {
     std::uint64_t key[KeyTableSize];
     constexpr KeyTable() : key{} {
@@ -225,7 +225,7 @@ inline void StateSignature::Follow_block(const Block& b, const unsigned char* no
 void StateSignature::Hash_all(const Game& g, const RunState& run) {
     changed_listed_ = false;
     changed_marks_ = {};
-    for (std::size_t i = 0; i < StateItemCount; ++i) changed_marks_[i / 64] |= std::uint64_t{1} << (i % 64);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(StateItemCount); ++i) changed_marks_[i / 64] |= std::uint64_t{1} << (i % 64);
     blocks_.clear();
     hot_.clear();
     runs_.clear();
