@@ -119,6 +119,20 @@ inline std::uint64_t Hot_value(const unsigned char* p, std::size_t n) {
     }
 }
 
+// Copies n bytes, the small sizes of the game's numbers without a call.
+inline void Copy_bytes(unsigned char* to, const unsigned char* from, std::size_t n) {
+    switch (n) {
+        case 1: *to = *from; return;
+        case 2: std::memcpy(to, from, 2); return;
+        case 4: std::memcpy(to, from, 4); return;
+        case 8: std::memcpy(to, from, 8); return;
+        case 10: std::memcpy(to, from, 10); return;
+        case 20: std::memcpy(to, from, 20); return;
+        case 40: std::memcpy(to, from, 40); return;
+        default: std::memcpy(to, from, n);
+    }
+}
+
 // Whether n bytes at a and b are the same: small tables compared in place,
 // larger ones by the library.
 inline bool Same_bytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
@@ -218,7 +232,7 @@ inline void StateSignature::Follow_block(const Block& b, const unsigned char* no
     now += b.offset;
     copy += b.offset;
     if (Same_bytes(now, copy, b.size)) return;
-    std::memcpy(copy, now, b.size);
+    Copy_bytes(copy, now, b.size);
     Set_digest(b.item, Hot_value(now, b.size));
 }
 
@@ -312,9 +326,14 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
         marked_.push_back(m);
         blocks_.erase(b);
     });
-    // The per-seat amounts (5 words) first.
-    std::stable_partition(hot_.begin(), hot_.end(), [](const Block& b) { return b.size == 40; });
-    hot_seat_sums_ = static_cast<std::size_t>(std::count_if(hot_.begin(), hot_.end(), [](const Block& b) { return b.size == 40; }));
+    // The per-seat amounts (5 words) first, then the per-company amounts (29 words).
+    constexpr std::uint32_t SeatSums = (Seats + 1) * sizeof(Money), CompanyTables = (Companies + 1) * sizeof(Money);
+    static_assert(SeatSums == 40 && CompanyTables == 232);
+    std::stable_partition(hot_.begin(), hot_.end(), [](const Block& b) { return b.size == CompanyTables; });
+    std::stable_partition(hot_.begin(), hot_.end(), [](const Block& b) { return b.size == SeatSums; });
+    hot_seat_sums_ = static_cast<std::size_t>(std::count_if(hot_.begin(), hot_.end(), [](const Block& b) { return b.size == SeatSums; }));
+    hot_company_tables_ =
+        static_cast<std::size_t>(std::count_if(hot_.begin(), hot_.end(), [](const Block& b) { return b.size == CompanyTables; }));
     marked_at_.clear();
     for (const MarkedBlock& m : marked_) marked_at_.push_back(m.mark);
     // The other numbers in the game lie in a few stretches of its memory:
@@ -358,7 +377,7 @@ void StateSignature::Update(Game& g, const RunState& run) {
         const unsigned char* now = base + r.offset;
         if (Same_bytes(now, copy, r.size)) continue;
         for (std::uint32_t i = r.first_block; i <= r.last_block; ++i) Follow_block(blocks_[i], now - r.offset, copy - r.offset);
-        std::memcpy(copy, now, r.size);
+        Copy_bytes(copy, now, r.size);
     }
     // The Marked tables reached for writing since.
     auto* marks = reinterpret_cast<unsigned char*>(&g);
@@ -373,6 +392,8 @@ void StateSignature::Update(Game& g, const RunState& run) {
     const Block* hot = hot_.data();
     std::size_t h = 0;
     for (const std::size_t n = hot_seat_sums_; h < n; ++h) Set_digest(hot[h].item, Fixed_words<5>(base + hot[h].offset));
+    for (const std::size_t n = hot_seat_sums_ + hot_company_tables_; h < n; ++h)
+        Set_digest(hot[h].item, Fixed_words<Companies + 1>(base + hot[h].offset));
     for (const std::size_t n = hot_.size(); h < n; ++h) Set_digest(hot[h].item, Hot_value(base + hot[h].offset, hot[h].size));
     const auto* run_base = reinterpret_cast<const unsigned char*>(&run);
     for (const Block& b : loose_) {
@@ -398,8 +419,20 @@ void StateSignature::Update(Game& g, const RunState& run) {
         spans.rate_count = static_cast<std::size_t>((g.RateSlot - rate_slot_ + RateSlots) % RateSlots);
     }
     Follow_rate_rings(g, spans);
-    for (const RowsItem& r : rows_)
-        if (r.kind != ItemRows::BondGrid || g.Written.bond_loans.any()) Follow_rows(r, g, spans);
+    for (const RowsItem& r : rows_) {
+        if (r.kind == ItemRows::BondGrid && g.Written.bond_loans.none()) continue;
+        if (r.kind == ItemRows::PriceRing && !spans.price_all && spans.price_count == 1 && r.row_size == 8 &&
+            spans.price_first < r.rows && items_[r.item].row_values.size() == r.rows) {
+            // A move's slot of the exchange index.
+            const std::size_t row = spans.price_first;
+            std::uint64_t& kept = items_[r.item].row_values[row];
+            const std::uint64_t v = Read64(base + r.offset + 8 * row);
+            if (v != kept) Set_digest(r.item, digests_[r.item] + Key(row) * (v - kept));
+            kept = v;
+            continue;
+        }
+        Follow_rows(r, g, spans);
+    }
     Follow_price_history(g, moves);
     // The pending news; the texts only where a rule marked them.
     Follow_news(g, false, g.Written.texts);

@@ -159,7 +159,8 @@ private:
     };
     std::vector<MarkedBlock> marked_;
     std::vector<std::uint32_t> marked_at_;  // where their marks lie, in the same order
-    std::size_t hot_seat_sums_ = 0;         // hot_ begins with this many per-seat amounts
+    std::size_t hot_seat_sums_ = 0;         // hot_ begins with this many per-seat amounts (5 words),
+    std::size_t hot_company_tables_ = 0;    // then this many per-company amounts (29 words)
     std::vector<RowsItem> rows_;
     std::vector<RowsItem> rate_rings_;  // the rate and index rings, all of 4-byte rows
     std::vector<RowsItem> text_items_;  // the tables of texts
