@@ -469,45 +469,20 @@ const std::vector<int>& StateSignature::changed() const {
 
 // The rate and index rings: every turn writes the same slot of each.
 void StateSignature::Follow_rate_rings(const Game& g, const Spans& spans) {
+    if (spans.rate_all || spans.rate_count != 1 || spans.rate_first >= static_cast<std::size_t>(RateSlots)) {
+        for (const RowsItem& r : rate_rings_) Follow_rows(r, g, spans);
+        return;
+    }
+    // A turn's slot (every ring is RateSlots rows long, as Hash_all made it).
     const auto* base = reinterpret_cast<const unsigned char*>(&g);
-    if (spans.rate_all) {
-        for (const RowsItem& r : rate_rings_) Rehash_all_rows(r, base + r.offset);
-        return;
-    }
-    if (spans.rate_count == 0) return;
-    if (spans.rate_first >= static_cast<std::size_t>(RateSlots) || spans.rate_count > static_cast<std::size_t>(RateSlots)) {
-        for (const RowsItem& r : rate_rings_) Rehash_all_rows(r, base + r.offset);
-        return;
-    }
-    if (spans.rate_count == 1) {
-        // A turn's slot (every ring is RateSlots rows long, as Hash_all made it).
-        const std::size_t slot = spans.rate_first;
-        const std::uint64_t key = Key(slot);
-        for (const RowsItem& r : rate_rings_) {
-            std::uint64_t& kept = items_[r.item].row_values[slot];
-            const std::uint64_t v = Read32(base + r.offset + 4 * slot);
-            if (v == kept) continue;
-            Set_digest(r.item, digests_[r.item] + key * (v - kept));
-            kept = v;
-        }
-        return;
-    }
+    const std::size_t slot = spans.rate_first;
+    const std::uint64_t key = Key(slot);
     for (const RowsItem& r : rate_rings_) {
-        std::vector<std::uint64_t>& kept = items_[r.item].row_values;
-        if (kept.size() != r.rows || r.rows != static_cast<std::uint32_t>(RateSlots)) {
-            Rehash_all_rows(r, base + r.offset);
-            continue;
-        }
-        const unsigned char* data = base + r.offset;
-        std::uint64_t delta = 0;
-        std::size_t slot = spans.rate_first;
-        for (std::size_t count = spans.rate_count; count != 0; --count) {
-            const std::uint64_t v = Read32(data + 4 * slot);
-            delta += Key(slot) * (v - kept[slot]);
-            kept[slot] = v;
-            if (++slot == static_cast<std::size_t>(RateSlots)) slot = 0;
-        }
-        if (delta != 0) Set_digest(r.item, digests_[r.item] + delta);
+        std::uint64_t& kept = items_[r.item].row_values[slot];
+        const std::uint64_t v = Read32(base + r.offset + 4 * slot);
+        if (v == kept) continue;
+        Set_digest(r.item, digests_[r.item] + key * (v - kept));
+        kept = v;
     }
 }
 

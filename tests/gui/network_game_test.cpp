@@ -121,6 +121,16 @@ QString Chat_text(const BoardChat* chat) {
     return text;
 }
 
+// A port of the loopback no program listens on now, as text; empty when
+// none could be found.
+QString Free_port() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return {};
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+    return port;
+}
+
 Program::Config Window_config(const QTemporaryDir& dir, const QString& who) {
     Program::Config config;
     config.settings_file = dir.filePath(who + QStringLiteral("-settings.ini"));
@@ -149,10 +159,8 @@ private Q_SLOTS:
         alice.Start();
         Program bo(Window_config(dir_, QStringLiteral("bo")));
         bo.Start();
-        QTcpServer probe;  // a free port
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const QString port = QString::number(probe.serverPort());
-        probe.close();
+        const QString port = Free_port();
+        QVERIFY(!port.isEmpty());
 
         Click(alice.menu()->button(6));
         NetworkWindow* host = alice.network_window();
@@ -290,10 +298,8 @@ private Q_SLOTS:
         config.lan_target = QStringLiteral("127.0.0.1");
         Program program(config);
         program.Start();
-        QTcpServer probe;  // a free port
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const QString port = QString::number(probe.serverPort());
-        probe.close();
+        const QString port = Free_port();
+        QVERIFY(!port.isEmpty());
 
         Click(program.menu()->button(6));
         NetworkWindow* w = program.network_window();
@@ -532,10 +538,8 @@ private Q_SLOTS:
             asked_in = folder;
             return saved;
         };
-        QTcpServer probe;  // a free port
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const QString port = QString::number(probe.serverPort());
-        probe.close();
+        const QString port = Free_port();
+        QVERIFY(!port.isEmpty());
         Click(program.menu()->button(6));
         NetworkWindow* w = program.network_window();
         QVERIFY(w);
