@@ -21,6 +21,18 @@ inline std::uint64_t Read64(const unsigned char* p) {
     return v;  // the machines we build for are little-endian
 }
 
+inline std::uint32_t Read32(const unsigned char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline std::uint16_t Read16(const unsigned char* p) {
+    std::uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
 // The n ≤ 8 bytes at p read little-endian (two overlapping loads; the bytes
 // they share land in the same place).
 inline std::uint64_t Read_rest(const unsigned char* p, std::size_t n) {
@@ -86,12 +98,6 @@ inline std::uint64_t Value_of(const unsigned char* p, std::size_t n) {
     }
 }
 
-inline std::uint32_t Read32(const unsigned char* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 // Value_of for the sizes of the numbers that change in most turns, without
 // a call.
 template <std::size_t... W>
@@ -101,6 +107,11 @@ inline std::uint64_t Fixed_words(const unsigned char* p, std::index_sequence<W..
 template <std::size_t Words>
 inline std::uint64_t Fixed_words(const unsigned char* p) {
     return Fixed_words(p, std::make_index_sequence<Words>{});
+}
+// Fixed_words(now) − Fixed_words(was).
+template <std::size_t... W>
+inline std::uint64_t Fixed_words_change(const unsigned char* now, const unsigned char* was, std::index_sequence<W...>) {
+    return ((Keys.key[W] * (Read64(now + 8 * W) - Read64(was + 8 * W))) + ...);
 }
 inline std::uint64_t Hot_value(const unsigned char* p, std::size_t n) {
     switch (n) {
@@ -136,6 +147,13 @@ inline void Copy_bytes(unsigned char* to, const unsigned char* from, std::size_t
 // Whether n bytes at a and b are the same: small tables compared in place,
 // larger ones by the library.
 inline bool Same_bytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
+    switch (n) {
+        case 1: return *a == *b;
+        case 2: return Read16(a) == Read16(b);
+        case 4: return Read32(a) == Read32(b);
+        case 8: return Read64(a) == Read64(b);
+        default: break;
+    }
     if (n > 64) return std::memcmp(a, b, n) == 0;
     std::uint64_t diff = 0;
     std::size_t i = 0;
@@ -215,7 +233,7 @@ StateSignature::~StateSignature() = default;
 void StateSignature::Reset(Game& g, const RunState& run) {
     Hash_all(g, run);
     g.Written = Game::WrittenMarks{};
-    Visit_marked_tables(g, [](auto& table) { table.written = false; });
+    Visit_marked_tables(g, [](auto& table) { table.written = 0; });
 }
 
 inline void StateSignature::Set_digest(std::size_t item, std::uint64_t digest) {
@@ -223,7 +241,7 @@ inline void StateSignature::Set_digest(std::size_t item, std::uint64_t digest) {
     if (digest == before) return;
     sum_ += Keys.key[item] * (digest - before);
     digests_[item] = digest;
-    changed_marks_[item / 64] |= std::uint64_t{1} << (item % 64);
+    changed_marks_[item] = 1;
 }
 
 // A number or table of numbers at `now + b.offset`, its copy at
@@ -239,7 +257,7 @@ inline void StateSignature::Follow_block(const Block& b, const unsigned char* no
 void StateSignature::Hash_all(const Game& g, const RunState& run) {
     changed_listed_ = false;
     changed_marks_ = {};
-    for (std::size_t i = 0; i < static_cast<std::size_t>(StateItemCount); ++i) changed_marks_[i / 64] |= std::uint64_t{1} << (i % 64);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(StateItemCount); ++i) changed_marks_[i] = 1;
     blocks_.clear();
     hot_.clear();
     runs_.clear();
@@ -271,7 +289,7 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
             digests_[item] = digest;
         } else if constexpr (std::is_same_v<T, std::vector<NewsEvent>>) {
             news_item_ = item;
-            Follow_news(g, true, true);
+            Follow_news(g, true, ~std::uint64_t{0});
         } else {
             bool whole = spec.rows == ItemRows::Whole;
             if constexpr (!IsArray<T>::value && !IsVector<T>::value) whole = true;
@@ -319,12 +337,15 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&table.table);
         const auto at = static_cast<std::uint32_t>(bytes - base);
         const auto b = std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& x) { return x.offset == at; });
-        if (b == blocks_.end()) return;
-        MarkedBlock m{*b, static_cast<std::uint32_t>(reinterpret_cast<const unsigned char*>(&table.written) - base)};
-        m.block.copy_at = static_cast<std::uint32_t>(copies_.size());
-        copies_.insert(copies_.end(), bytes, bytes + m.block.size);
+        MarkedBlock m{{at, 0, 0, static_cast<std::uint32_t>(copies_.size())},
+                      static_cast<std::uint32_t>(sizeof(table.table[0]))};
+        if (b != blocks_.end()) {
+            m.block = *b;
+            m.block.copy_at = static_cast<std::uint32_t>(copies_.size());
+            copies_.insert(copies_.end(), bytes, bytes + m.block.size);
+            blocks_.erase(b);
+        }
         marked_.push_back(m);
-        blocks_.erase(b);
     });
     // The per-seat amounts (5 words) first, then the per-company amounts (29 words).
     constexpr std::uint32_t SeatSums = (Seats + 1) * sizeof(Money), CompanyTables = (Companies + 1) * sizeof(Money);
@@ -334,8 +355,6 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
     hot_seat_sums_ = static_cast<std::size_t>(std::count_if(hot_.begin(), hot_.end(), [](const Block& b) { return b.size == SeatSums; }));
     hot_company_tables_ =
         static_cast<std::size_t>(std::count_if(hot_.begin(), hot_.end(), [](const Block& b) { return b.size == CompanyTables; }));
-    marked_at_.clear();
-    for (const MarkedBlock& m : marked_) marked_at_.push_back(m.mark);
     // The other numbers in the game lie in a few stretches of its memory:
     // each stretch is compared with its copy at once, and only a stretch that
     // differs is looked at item by item. A stretch takes in a gap of up to
@@ -358,7 +377,15 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
         }
         r.last_block = static_cast<std::uint32_t>(i);
     }
+    // The small numbers (those whose 8 bytes from their start lie in the game) apart.
+    hot_small_.clear();
+    auto small = [](const Block& b) { return b.size <= 8 && b.offset + 8 <= sizeof(Game); };
+    for (const Block& b : hot_)
+        if (small(b)) hot_small_.push_back({b.offset, b.item, b.size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * b.size)) - 1});
+    hot_.erase(std::remove_if(hot_.begin() + static_cast<std::ptrdiff_t>(hot_seat_sums_ + hot_company_tables_), hot_.end(), small),
+               hot_.end());
     for (const Run& r : runs_) std::memcpy(copies_.data() + r.copy_at, base + r.offset, r.size);
+    Keep_rate_values();
     turn_count_ = g.TurnCount;
     rate_slot_ = g.RateSlot;
     history_count_ = g.NetWorthHistoryCount;
@@ -379,15 +406,16 @@ void StateSignature::Update(Game& g, const RunState& run) {
         for (std::uint32_t i = r.first_block; i <= r.last_block; ++i) Follow_block(blocks_[i], now - r.offset, copy - r.offset);
         Copy_bytes(copy, now, r.size);
     }
-    // The Marked tables reached for writing since.
-    auto* marks = reinterpret_cast<unsigned char*>(&g);
-    const std::uint32_t* mark_at = marked_at_.data();
-    for (std::size_t i = 0, n = marked_at_.size(); i < n; ++i) {
-        if (!marks[mark_at[i]]) continue;
-        marks[mark_at[i]] = false;
-        const Block& b = marked_[i].block;
-        Follow_block(b, base, copies_.data() + b.copy_at - b.offset);
-    }
+    // The Marked tables reached for writing since (their marks read where
+    // they lie, without a list).
+    std::size_t k = 0;
+    Visit_marked_tables(g, [&](auto& table) {
+        if (const std::uint64_t rows = table.written) {
+            table.written = 0;
+            Follow_marked(k, rows, g);
+        }
+        ++k;
+    });
     // The numbers that change in most turns: their values taken again.
     const Block* hot = hot_.data();
     std::size_t h = 0;
@@ -395,6 +423,7 @@ void StateSignature::Update(Game& g, const RunState& run) {
     for (const std::size_t n = hot_seat_sums_ + hot_company_tables_; h < n; ++h)
         Set_digest(hot[h].item, Fixed_words<Companies + 1>(base + hot[h].offset));
     for (const std::size_t n = hot_.size(); h < n; ++h) Set_digest(hot[h].item, Hot_value(base + hot[h].offset, hot[h].size));
+    for (const SmallNumber& n : hot_small_) Set_digest(n.item, Read64(base + n.offset) & n.mask);
     const auto* run_base = reinterpret_cast<const unsigned char*>(&run);
     for (const Block& b : loose_) {
         unsigned char* copy = copies_.data() + b.copy_at;
@@ -412,7 +441,7 @@ void StateSignature::Update(Game& g, const RunState& run) {
         spans.price_first = static_cast<std::size_t>(Price_slot(turn_count_));
         spans.price_count = static_cast<std::size_t>(moves);
     }
-    spans.rate_all = moves < 0 || moves >= RateSlots || g.RateSlot < 0 || g.RateSlot >= RateSlots || rate_slot_ < 0 ||
+    spans.rate_all = g.Written.index_rings || moves < 0 || moves >= RateSlots || g.RateSlot < 0 || g.RateSlot >= RateSlots || rate_slot_ < 0 ||
                      rate_slot_ >= RateSlots;
     if (!spans.rate_all && g.RateSlot != rate_slot_) {
         spans.rate_first = static_cast<std::size_t>(rate_slot_ + 1 == RateSlots ? 0 : rate_slot_ + 1);
@@ -431,11 +460,14 @@ void StateSignature::Update(Game& g, const RunState& run) {
             kept = v;
             continue;
         }
+        if (r.kind == ItemRows::History && r.in_vector && r.row_size == 4 * sizeof(Money) &&
+            g.NetWorthHistory.size() == r.rows && items_[r.item].row_values.size() == r.rows && Follow_history(r, g))
+            continue;
         Follow_rows(r, g, spans);
     }
     Follow_price_history(g, moves);
-    // The pending news; the texts only where a rule marked them.
-    Follow_news(g, false, g.Written.texts);
+    // The pending news; the texts only of the items a rule marked.
+    Follow_news(g, false, g.Written.news);
     if (g.Written.texts) {
         for (const RowsItem& t : text_items_) {
             const auto* texts = reinterpret_cast<const std::string*>(base + t.offset);
@@ -456,12 +488,62 @@ void StateSignature::Update(Game& g, const RunState& run) {
     value_ = Fold(sum_ ^ HashK1, HashK2);
 }
 
+// Word w of a table at `now`, its copy at `copy`: the change of its value
+// added to `delta`, and the copy brought up to it.
+static inline void Follow_word(std::size_t w, const unsigned char* now, unsigned char* copy, std::uint64_t& delta) {
+    const std::uint64_t word = Read64(now + 8 * w), was = Read64(copy + 8 * w);
+    if (word == was) return;
+    delta += Key(w) * (word - was);
+    std::memcpy(copy + 8 * w, &word, 8);
+}
+
+// The rows of a Marked table reached for writing: the table's value is a sum
+// over its words, so it moves by the change of the words those rows lie in.
+void StateSignature::Follow_marked(std::size_t k, std::uint64_t rows, const Game& g) {
+    if (k >= marked_.size()) return;
+    const Block& b = marked_[k].block;
+    const std::size_t row_size = marked_[k].row_size, size = b.size;
+    const unsigned char* now = reinterpret_cast<const unsigned char*>(&g) + b.offset;
+    unsigned char* copy = copies_.data() + b.copy_at;
+    if (size == 0) return;
+    if (rows == ~std::uint64_t{0} || size <= 8 || row_size == 0 || 64 * row_size < size) {
+        Follow_block(b, reinterpret_cast<const unsigned char*>(&g), copy - b.offset);
+        return;
+    }
+    const std::size_t whole_words = size / 8;
+    std::uint64_t delta = 0;
+    std::size_t next_word = 0;  // the words before it are done
+    for (; rows != 0; rows &= rows - 1) {
+        const std::size_t row = static_cast<std::size_t>(__builtin_ctzll(rows)), from = row * row_size;
+        if (from >= size) break;
+        if (Same_bytes(now + from, copy + from, std::min(row_size, size - from))) continue;
+        std::size_t w = std::max(from / 8, next_word);
+        const std::size_t end = std::min((from + row_size + 7) / 8, (size + 7) / 8), whole_end = std::min(end, whole_words);
+        // Four words at a time passed over when none differs.
+        for (; w + 4 <= whole_end; w += 4) {
+            const unsigned char *n = now + 8 * w, *c = copy + 8 * w;
+            if (((Read64(n) ^ Read64(c)) | (Read64(n + 8) ^ Read64(c + 8)) | (Read64(n + 16) ^ Read64(c + 16)) |
+                 (Read64(n + 24) ^ Read64(c + 24))) == 0)
+                continue;
+            for (std::size_t i = 0; i < 4; ++i) Follow_word(w + i, now, copy, delta);
+        }
+        for (; w < whole_end; ++w) Follow_word(w, now, copy, delta);
+        if (w < end) {  // the last word, a part of one
+            const std::size_t rest = size - 8 * w;
+            delta += Key(w) * (Read_rest(now + 8 * w, rest) - Read_rest(copy + 8 * w, rest));
+            std::memcpy(copy + 8 * w, now + 8 * w, rest);
+        }
+        next_word = end;
+    }
+    if (delta != 0) Set_digest(b.item, digests_[b.item] + delta);
+}
+
 const std::vector<int>& StateSignature::changed() const {
     if (!changed_listed_) {
         changed_.clear();
-        for (std::size_t w = 0; w < changed_marks_.size(); ++w)
-            for (std::uint64_t bits = changed_marks_[w]; bits != 0; bits &= bits - 1)
-                changed_.push_back(static_cast<int>(64 * w + static_cast<std::size_t>(__builtin_ctzll(bits))));
+        for (std::size_t w = 0; w < changed_marks_.size(); w += 8)
+            for (std::uint64_t bytes = Read64(changed_marks_.data() + w); bytes != 0; bytes &= bytes - 1)
+                changed_.push_back(static_cast<int>(w + static_cast<std::size_t>(__builtin_ctzll(bytes)) / 8));
         changed_listed_ = true;
     }
     return changed_;
@@ -471,19 +553,57 @@ const std::vector<int>& StateSignature::changed() const {
 void StateSignature::Follow_rate_rings(const Game& g, const Spans& spans) {
     if (spans.rate_all || spans.rate_count != 1 || spans.rate_first >= static_cast<std::size_t>(RateSlots)) {
         for (const RowsItem& r : rate_rings_) Follow_rows(r, g, spans);
+        Keep_rate_values();
         return;
     }
     // A turn's slot (every ring is RateSlots rows long, as Hash_all made it).
     const auto* base = reinterpret_cast<const unsigned char*>(&g);
     const std::size_t slot = spans.rate_first;
     const std::uint64_t key = Key(slot);
-    for (const RowsItem& r : rate_rings_) {
-        std::uint64_t& kept = items_[r.item].row_values[slot];
-        const std::uint64_t v = Read32(base + r.offset + 4 * slot);
+    const std::size_t rings = rate_rings_.size();
+    const RowsItem* ring = rate_rings_.data();
+    for (std::size_t i = 0; i < rings; ++i) {
+        std::uint64_t& kept = rate_values_[i][slot];
+        const std::uint64_t v = Read32(base + ring[i].offset + 4 * slot);
         if (v == kept) continue;
-        Set_digest(r.item, digests_[r.item] + key * (v - kept));
+        Set_digest(ring[i].item, digests_[ring[i].item] + key * (v - kept));
         kept = v;
     }
+}
+
+void StateSignature::Keep_rate_values() {
+    rate_values_.clear();
+    for (const RowsItem& r : rate_rings_) rate_values_.push_back(items_[r.item].row_values.data());
+}
+
+// The history entries of the seats whose count moved on by a little (a seat's
+// turn writes the entry at its count, counts on, and writes the entry at its
+// new count); false, and nothing done, for any other change of the counts.
+bool StateSignature::Follow_history(const RowsItem& r, const Game& g) {
+    const std::int32_t* counts = g.NetWorthHistoryCount.data();
+    const std::int32_t* was = history_count_.data();
+    unsigned moved = 0;  // bit s for seat s
+    for (unsigned s = 1; s <= Seats; ++s) {
+        const std::int64_t d = static_cast<std::int64_t>(counts[s]) - was[s];
+        if (d == 0) continue;
+        if (d < 0 || d > 64 || was[s] < 0) return false;
+        moved |= 1u << s;
+    }
+    if (moved == 0) return true;
+    const auto* data = reinterpret_cast<const unsigned char*>(g.NetWorthHistory.data());
+    std::uint64_t* kept = items_[r.item].row_values.data();
+    const std::int64_t last = static_cast<std::int64_t>(r.rows) - 1;
+    std::uint64_t delta = 0;
+    for (; moved != 0; moved &= moved - 1) {
+        const unsigned s = static_cast<unsigned>(__builtin_ctz(moved));
+        for (std::int64_t row = was[s], to = std::min<std::int64_t>(counts[s], last); row <= to; ++row) {
+            const std::uint64_t v = Fixed_words<4>(data + 32 * row);
+            delta += Key(static_cast<std::size_t>(row)) * (v - kept[row]);
+            kept[row] = v;
+        }
+    }
+    if (delta != 0) Set_digest(r.item, digests_[r.item] + delta);
+    return true;
 }
 
 const unsigned char* StateSignature::Row_data(const RowsItem& r, const Game& g) const {
@@ -589,27 +709,30 @@ void StateSignature::Follow_price_history(const Game& g, std::int64_t moves) {
         const auto slot = static_cast<std::size_t>(Price_slot(static_cast<std::int32_t>(turn_count_ + k)));
         const unsigned char* row = data + slot * RowBytes;
         auto* kept = reinterpret_cast<unsigned char*>(price_cells_.data() + slot * Columns);
-        std::uint64_t change = 0;
-        for (std::size_t w = 0; w < RowBytes / 8; ++w)
-            change += Keys.key[w] * (Read64(row + 8 * w) - Read64(kept + 8 * w));
         static_assert(RowBytes % 8 == 4);
-        change += Keys.key[RowBytes / 8] * (std::uint64_t{Read32(row + RowBytes - 4)} - Read32(kept + RowBytes - 4));
+        const std::uint64_t change = Fixed_words_change(row, kept, std::make_index_sequence<RowBytes / 8>{}) +
+                                     Keys.key[RowBytes / 8] * (std::uint64_t{Read32(row + RowBytes - 4)} - Read32(kept + RowBytes - 4));
         delta += Keys.key[slot] * change;
         std::memcpy(kept, row, RowBytes);
     }
     // A cell is half of a word: column c the low (c even) or high half of
     // word c / 2, so its change counts 2^32 times in the word when c is odd.
     const auto& columns = g.Written.price_columns;
+    static_assert(PriceSlots % 4 == 0);
     for (std::size_t c = columns._Find_first(); c < columns.size() && c < Columns; c = columns._Find_next(c)) {
-        std::uint64_t sum = 0;
+        std::uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
         const unsigned char* cell = data + c * sizeof(float);
         std::uint32_t* old = price_cells_.data() + c;
-        for (std::size_t slot = 0; slot < PriceSlots; ++slot, cell += RowBytes, old += Columns) {
-            std::uint32_t now;
-            std::memcpy(&now, cell, sizeof now);
-            sum += Keys.key[slot] * (static_cast<std::uint64_t>(now) - *old);
-            *old = now;
+        for (std::size_t slot = 0; slot < PriceSlots; slot += 4, cell += 4 * RowBytes, old += 4 * Columns) {
+            const std::uint32_t n0 = Read32(cell), n1 = Read32(cell + RowBytes), n2 = Read32(cell + 2 * RowBytes),
+                                n3 = Read32(cell + 3 * RowBytes);
+            s0 += Keys.key[slot] * (std::uint64_t{n0} - old[0]);
+            s1 += Keys.key[slot + 1] * (std::uint64_t{n1} - old[Columns]);
+            s2 += Keys.key[slot + 2] * (std::uint64_t{n2} - old[2 * Columns]);
+            s3 += Keys.key[slot + 3] * (std::uint64_t{n3} - old[3 * Columns]);
+            old[0] = n0, old[Columns] = n1, old[2 * Columns] = n2, old[3 * Columns] = n3;
         }
+        const std::uint64_t sum = s0 + s1 + s2 + s3;
         delta += Key(c / 2) * (c % 2 == 0 ? sum : sum << 32);
     }
     if (delta != 0) Set_digest(r.item, digests_[r.item] + delta);
@@ -617,12 +740,12 @@ void StateSignature::Follow_price_history(const Game& g, std::int64_t moves) {
 
 // A news item's numbers change without a mark only while it has turns left
 // (the market counts them down): those are compared every time, the others
-// and the texts only when a rule marked the texts written (a rule that writes
-// a news item marks them).
-void StateSignature::Follow_news(const Game& g, bool full, bool texts) {
+// and the texts only when a rule marked the item written (a rule that writes
+// one marks it). The list grows and shrinks at its end.
+void StateSignature::Follow_news(const Game& g, bool full, std::uint64_t written) {
     const std::vector<NewsEvent>& news = g.PendingNews;
     std::vector<std::uint64_t>& kept = items_[news_item_].row_values;
-    if (full || kept.size() != 3 * news.size()) {
+    if (full || kept.size() % 3 != 0) {
         kept.resize(3 * news.size());
         news_counting_.clear();
         std::uint64_t digest = 0;
@@ -642,21 +765,39 @@ void StateSignature::Follow_news(const Game& g, bool full, bool texts) {
         delta += Key(row) * (v - kept[row]);
         kept[row] = v;
     };
-    if (texts) {
-        news_counting_.clear();
-        for (std::size_t r = 0; r < news.size(); ++r) {
-            if (const std::uint64_t numbers = News_numbers(news[r]); numbers != kept[3 * r]) follow(3 * r, numbers);
-            follow(3 * r + 1, Text_value(news[r].RumourText));
-            follow(3 * r + 2, Text_value(news[r].TelegramText));
-            if (news[r].TurnsLeft > 0) news_counting_.push_back(static_cast<std::uint32_t>(r));
+    auto follow_item = [&](std::size_t r) {
+        if (const std::uint64_t numbers = News_numbers(news[r]); numbers != kept[3 * r]) follow(3 * r, numbers);
+        follow(3 * r + 1, Text_value(news[r].RumourText));
+        follow(3 * r + 2, Text_value(news[r].TelegramText));
+    };
+    bool recount = written != 0;
+    if (const std::size_t was = kept.size() / 3; was != news.size()) {
+        // The items gone leave the digest; the new ones come in as written.
+        for (std::size_t k = 3 * news.size(); k < kept.size(); ++k) delta -= Key(k) * kept[k];
+        kept.resize(3 * news.size(), 0);
+        for (std::size_t r = was; r < news.size(); ++r) {
+            follow(3 * r, News_numbers(news[r]));
+            follow_item(r);
         }
+        recount = true;
+    }
+    std::size_t still = 0;
+    for (const std::uint32_t r : news_counting_) {
+        if (r >= news.size()) continue;
+        if (const std::uint64_t numbers = News_numbers(news[r]); numbers != kept[3 * r]) follow(3 * r, numbers);
+        if (news[r].TurnsLeft > 0) news_counting_[still++] = r;
+    }
+    news_counting_.resize(still);
+    if (written == ~std::uint64_t{0}) {
+        for (std::size_t r = 0; r < news.size(); ++r) follow_item(r);
     } else {
-        std::size_t still = 0;
-        for (const std::uint32_t r : news_counting_) {
-            if (const std::uint64_t numbers = News_numbers(news[r]); numbers != kept[3 * r]) follow(3 * r, numbers);
-            if (news[r].TurnsLeft > 0) news_counting_[still++] = r;
-        }
-        news_counting_.resize(still);
+        for (; written != 0; written &= written - 1)
+            if (const auto r = static_cast<std::size_t>(__builtin_ctzll(written)); r < news.size()) follow_item(r);
+    }
+    if (recount) {
+        news_counting_.clear();
+        for (std::size_t r = 0; r < news.size(); ++r)
+            if (news[r].TurnsLeft > 0) news_counting_.push_back(static_cast<std::uint32_t>(r));
     }
     if (delta != 0) Set_digest(news_item_, digests_[news_item_] + delta);
 }

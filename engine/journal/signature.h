@@ -41,9 +41,9 @@
 // a sum over words and rows, a change moves it by the changed parts alone:
 //   - a number or table that changes in most turns (ItemSpec::every_turn) is
 //     taken again;
-//   - a table a turn seldom writes (Marked, state/game.h) is compared with
-//     the copy kept at the last update only when it was reached for writing
-//     since, and taken again when it differs;
+//   - of a table a turn seldom writes (Marked, state/game.h) only the rows
+//     reached for writing since the last update are compared with the copy
+//     kept then, and the words of those that differ taken again;
 //   - the other numbers lie in a few stretches of the game's memory, each
 //     compared with its copy at once;
 //   - of the big tables only the rows the turn can have written are taken
@@ -51,10 +51,11 @@
 //     its count now, the price slots of the market moves since, the rate slots
 //     since, and what a rule marked written (Game::Written): the loans of the
 //     bond grid, the price columns a split rescales (a cell is half a word, so
-//     only its change counts), the exchange index ring when it is divided, and
-//     the texts (a company's new name, a news item);
+//     only its change counts), the exchange index ring or a city index ring
+//     when it is divided, and
+//     the names (a company's new name);
 //   - of the pending news, the numbers of the items with turns left (the
-//     market counts them down), and all of it when a rule marked the texts.
+//     market counts them down), and all of it when a rule marked an item.
 // A rule that writes a big table or a news item elsewhere must mark it, and a
 // Marked table reached past its mark (through `table`) is not followed;
 // Stale_item finds both.
@@ -144,7 +145,8 @@ private:
     };
     void Follow_rows(const RowsItem& r, const Game& g, const Spans& spans);
     void Follow_rate_rings(const Game& g, const Spans& spans);
-    void Follow_news(const Game& g, bool full, bool texts);
+    bool Follow_history(const RowsItem& r, const Game& g);
+    void Follow_news(const Game& g, bool full, std::uint64_t written);
     void Follow_price_history(const Game& g, std::int64_t moves);
 
     std::vector<Item> items_;
@@ -152,17 +154,29 @@ private:
     std::vector<Block> hot_;     // in the game, changing in most turns: their values taken every time
     std::vector<Run> runs_;
     std::vector<Block> loose_;   // in the run values
-    // A Marked table (state/game.h): compared only when its mark is set.
+    // The Marked tables (state/game.h), in the order of Visit_marked_tables:
+    // the rows of each compared with its copy only when their marks are set
+    // (size 0 for a table that is not a whole item).
     struct MarkedBlock {
         Block block;
-        std::uint32_t mark;  // where its mark lies in the game
+        std::uint32_t row_size;
     };
     std::vector<MarkedBlock> marked_;
-    std::vector<std::uint32_t> marked_at_;  // where their marks lie, in the same order
+    void Follow_marked(std::size_t k, std::uint64_t rows, const Game& g);
     std::size_t hot_seat_sums_ = 0;         // hot_ begins with this many per-seat amounts (5 words),
     std::size_t hot_company_tables_ = 0;    // then this many per-company amounts (29 words)
+    // The numbers of 8 bytes or fewer among them: the 8 bytes at `offset`
+    // masked to the number's own.
+    struct SmallNumber {
+        std::uint32_t offset, item;
+        std::uint64_t mask;
+    };
+    std::vector<SmallNumber> hot_small_;
     std::vector<RowsItem> rows_;
     std::vector<RowsItem> rate_rings_;  // the rate and index rings, all of 4-byte rows
+    // Where their rows' values lie (in items_, RateSlots each), in the same order.
+    std::vector<std::uint64_t*> rate_values_;
+    void Keep_rate_values();
     std::vector<RowsItem> text_items_;  // the tables of texts
     std::uint32_t news_item_ = 0;
     // The news items whose numbers a turn can change without a mark: those
@@ -176,7 +190,8 @@ private:
     std::uint64_t value_ = 0;
     mutable std::vector<int> changed_;
     mutable bool changed_listed_ = false;
-    std::array<std::uint64_t, (StateItemCount + 63) / 64> changed_marks_{};  // one bit an item
+    // One byte an item, 1 when its digest changed (8 items a word, as read by changed()).
+    alignas(8) std::array<unsigned char, (StateItemCount + 7) / 8 * 8> changed_marks_{};
     // Where the turn-written rows stood at the last update.
     std::int32_t turn_count_ = 0;
     std::int16_t rate_slot_ = 0;

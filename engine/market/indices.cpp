@@ -144,6 +144,7 @@ void Rebase(Engine& e, const PropertyRule& rule) {
     auto& ring = e.game.*rule.ring;
     if (ring[0] <= 1000) return;
     for (std::int32_t& level : ring) level = static_cast<std::int32_t>(Divide_half_even(level, 10));
+    e.game.Written.index_rings = true;
     Log_message(e, rule.rebase_text);
 }
 

@@ -234,7 +234,7 @@ int Insider_news(Engine& e) {
     else if (analyst != AnalystNewsKinds.end())
         Draw_analyst_news(e, *analyst, n);
     g.PendingNews[slot] = std::move(n);
-    g.Written.texts = true;
+    Mark_news_written(g, slot);
     return slot;
 }
 

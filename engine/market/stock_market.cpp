@@ -111,7 +111,8 @@ void Pay_dividend(Engine& e, int c) {
 void Split_holdings(Engine& e, int c, const SplitOutcome& o) {
     Game& g = e.game;
     for (int s = 1; s <= Seats; ++s) {
-        if (!Is_active(g, s)) continue;
+        // A seat holding none keeps none (its row is not reached for writing).
+        if (!Is_active(g, s) || std::as_const(g).SharesHeld[s][c] == Money()) continue;
         Resume_next([&] {
             // Fractions lost in a reversed split are not paid for.
             g.SharesHeld[s][c] = o.reversed ? Floor_div(g.SharesHeld[s][c], o.reversed) : Int(g.SharesHeld[s][c] * o.split);

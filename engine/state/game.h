@@ -41,47 +41,50 @@ using Table1 = std::array<T, N>;
 template <class T, std::size_t N, std::size_t M>
 using Table2 = std::array<std::array<T, M>, N>;
 
-// A table a turn seldom writes. Reaching it for writing (an element, an
-// iterator or the whole table through a non-const reference, or an
-// assignment) sets `written`; reading it through a const reference does not.
-// The state signature (journal/signature.h) compares such a table with its
-// copy only when `written` is set, and clears it. A copy of the table, or a
-// table assigned, is marked written.
+// A table a turn seldom writes. Reaching it for writing sets `written`: the
+// bit of a row (bit i for row i < 64; a row of a table of tables, an element
+// of a table of numbers) reached through a non-const operator[], every bit
+// for an iterator or the whole table through a non-const reference, or an
+// assignment. Reading it through a const reference sets nothing.
+// The state signature (journal/signature.h) compares the rows of such a table
+// with its copy only when their bits are set, and clears them. A copy of the
+// table, or a table assigned, is marked written.
 template <class T>
 struct Marked {
     using value_type = typename T::value_type;
     using size_type = typename T::size_type;
+    static constexpr std::uint64_t AllRows = ~std::uint64_t{0};
 
     Marked() = default;
     Marked(const Marked& other) : table(other.table) {}
     Marked& operator=(const Marked& other) {
         table = other.table;
-        written = true;
+        written = AllRows;
         return *this;
     }
 
     constexpr value_type& operator[](std::size_t i) {
-        written = true;
+        written |= i < 64 ? std::uint64_t{1} << i : AllRows;
         return table[i];
     }
     constexpr const value_type& operator[](std::size_t i) const { return table[i]; }
     auto begin() {
-        written = true;
+        written = AllRows;
         return table.begin();
     }
     auto end() {
-        written = true;
+        written = AllRows;
         return table.end();
     }
     auto begin() const { return table.begin(); }
     auto end() const { return table.end(); }
     static constexpr size_type size() { return std::tuple_size_v<T>; }
     void fill(const value_type& v) {
-        written = true;
+        written = AllRows;
         table.fill(v);
     }
     T& Write() {
-        written = true;
+        written = AllRows;
         return table;
     }
     const T& Read() const { return table; }
@@ -89,7 +92,7 @@ struct Marked {
     friend bool operator==(const Marked& a, const Marked& b) { return a.table == b.table; }
 
     T table{};
-    bool written = true;
+    std::uint64_t written = AllRows;  // the rows reached for writing
 };
 
 // The table of a Marked (marked written when reached through a non-const
@@ -112,49 +115,53 @@ struct NewsEvent {
 };
 
 struct Game {
+    // The numbers that change in most turns lie together, and so do the small
+    // ones a turn seldom writes: the state signature compares the latter in
+    // one piece (journal/signature.h).
+
     // ---- game-wide ----
-    std::int16_t GameType = 0;
+    std::int32_t TurnCount = 0;
+    std::int16_t CurrentPlayer = 0;
+    std::int16_t RateSlot = 0;
+    Money MarketBefore, MarketAfter;
+    std::string GamePath = Untitled;
+    std::vector<NewsEvent> PendingNews;  // slots 0..PendingNewsTop; slot 0 unused
     Money GameTarget;
+    std::int16_t GameType = 0;
     std::int16_t TimeLimitMinutes = 0;
     std::int16_t TimeLeftMinutes = 0;
     std::int16_t TimeLeftSeconds = 0;
     std::int16_t ContestMode = 0;
-    bool AgainstComputer = false;
-    std::int16_t CurrentPlayer = 0;
     std::int16_t LastSeat = 0;
     std::int16_t PlayerCount = 0;
     std::int16_t SeatsAtStart = 0;
     std::int16_t Mayor = 0;
-    std::string GamePath = Untitled;
-    std::int32_t TurnCount = 0;
-    std::int16_t RateSlot = 0;
     std::int16_t PropertyTrend = 0;  // not saved
     std::int16_t InterestTrend = 0;
-    Money MarketBefore, MarketAfter;
-    std::vector<NewsEvent> PendingNews;  // slots 0..PendingNewsTop; slot 0 unused
     std::int16_t PendingNewsTop = 0;
+    bool AgainstComputer = false;
 
     // ---- per seat 1..4 ----
     Table1<std::int16_t, Seats + 1> PlayerKind{};
+    Table1<std::int16_t, Seats + 1> PrisonTurns{};
+    Table1<Money, Seats + 1> Loans{};
     Marked<Table1<std::int16_t, Seats + 1>> PlayerKindAtStart{};
     Marked<Table1<std::int32_t, Seats + 1>> PlayerColour{};
     Marked<Table1<std::int16_t, Seats + 1>> PlayerToken{};
-    Table1<std::int16_t, Seats + 1> PlayerSquare{};
-    Table1<std::int16_t, Seats + 1> PrisonTurns{};
-    Table1<std::string, Seats + 1> PlayerName{};
-    Table1<Money, Seats + 1> Cash{};
     Marked<Table1<std::int16_t, Seats + 1>> SitesOwned{};
     Marked<Table1<Money, Seats + 1>> SitesValue{};
     Marked<Table1<std::int16_t, Seats + 1>> BuildingsOwned{};
     Marked<Table1<Money, Seats + 1>> BuildingsValue{};
-    Table1<Money, Seats + 1> SharesValue{};
     Marked<Table1<Money, Seats + 1>> Bonds{};
     Marked<Table1<std::int16_t, Seats + 1>> CreditRating{};
-    Table1<Money, Seats + 1> Loans{};
+    Marked<Table1<Money, Seats + 1>> Salary{};
+    Table1<std::string, Seats + 1> PlayerName{};
+    Table1<std::int16_t, Seats + 1> PlayerSquare{};
+    Table1<Money, Seats + 1> Cash{};
+    Table1<Money, Seats + 1> SharesValue{};
     Table1<Money, Seats + 1> CashInterestDue{};
     Table1<Money, Seats + 1> BondInterestDue{};
     Table1<Money, Seats + 1> LoanInterestDue{};
-    Marked<Table1<Money, Seats + 1>> Salary{};
     Table1<Money, Seats + 1> NetWorth{};
     Table1<std::int32_t, Seats + 1> NetWorthHistoryCount{};
 
@@ -223,28 +230,30 @@ struct Game {
     bool QuitRequested = false;
     bool QuitConfirmed = false;
     bool ContinueAfterWin = false;
-    std::int16_t CloseDialogMode = 0;
-    std::int16_t CloseDialogAnswer = 0;
+    bool DiceRolled = false;
+    bool BankruptWasCurrent = false;
     std::int16_t TargetSquare = 0;
     std::int16_t Die1 = 0, Die2 = 0;
-    bool DiceRolled = false;
     std::int16_t CurrentCompany = 0;
+    std::int16_t CloseDialogMode = 0;
+    std::int16_t CloseDialogAnswer = 0;
     std::int16_t ClickedCompany = 0;
     std::int16_t SelectedCompany = 0;
-    bool BankruptWasCurrent = false;
 
     // ---- what the state signature must hash again (not state) ----
     // A rule that writes the bond grid, rescales a company's whole price
-    // history, divides the exchange index ring or writes a text during a game
-    // (a company's name, a news item) marks it here; the signature
-    // (journal/signature.h) hashes those again and clears the marks. The rows
-    // a turn writes in its course (its price and rate slots, the seat's
-    // history entry) need no mark.
+    // history, divides the exchange index ring or a city index ring, renames
+    // a company during a game or writes a news item marks it here; the
+    // signature (journal/signature.h) hashes those again and clears the
+    // marks. The rows a turn writes in its course (its price and rate slots,
+    // the seat's history entry) need no mark.
     struct WrittenMarks {
         std::bitset<BondLoans> bond_loans;
         std::bitset<Companies + 1> price_columns;  // columns of PriceHistory rescaled
         bool exchange_index = false;
-        bool texts = false;
+        bool index_rings = false;  // a city index ring divided
+        bool texts = false;        // the tables of names
+        std::uint64_t news = 0;    // the pending news items: bit n for item n < 64, every bit for one further on
     };
     WrittenMarks Written;
 };
@@ -264,6 +273,11 @@ void Visit_marked_tables(GameT& g, F&& f) {
 // Marks loan 0..99 of the bond grid written (journal/signature.h).
 inline void Mark_bond_loan_written(Game& g, int loan_index) {
     if (loan_index >= 0 && loan_index < BondLoans) g.Written.bond_loans.set(static_cast<std::size_t>(loan_index));
+}
+
+// Marks item `slot` of the pending news written (journal/signature.h).
+inline void Mark_news_written(Game& g, int slot) {
+    g.Written.news |= slot >= 0 && slot < 64 ? std::uint64_t{1} << slot : ~std::uint64_t{0};
 }
 
 // District 1..8 of a company, 0 for a number outside 1..28.

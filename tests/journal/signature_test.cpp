@@ -73,12 +73,12 @@ protected:
 };
 
 TEST_F(SignatureGame, KeptUpToDateItEqualsTheWholeStatesSignatureAfterEveryTurn) {
-    int splits = 0, bond_deals = 0, renames = 0;
+    int splits = 0, bond_deals = 0, news = 0;
     for (int t = 0; t < 700 && !table.ended(); ++t) {
         sim::Run_computer_turn(*e);
         splits += e->game.Written.price_columns.any();
         bond_deals += e->game.Written.bond_loans.any();
-        renames += e->game.Written.texts;
+        news += e->game.Written.news != 0;
         signature.Update(e->game, e->run);
         const int stale = signature.Stale_item(e->game, e->run);
         ASSERT_EQ(stale, -1) << "turn " << t << ": " << State_item_name(stale);
@@ -87,7 +87,7 @@ TEST_F(SignatureGame, KeptUpToDateItEqualsTheWholeStatesSignatureAfterEveryTurn)
     // The game went through what the rows and marks follow.
     EXPECT_GT(splits, 0);
     EXPECT_GT(bond_deals, 0);
-    EXPECT_GT(renames, 0);
+    EXPECT_GT(news, 0);
     EXPECT_EQ(signature.digests().size(), static_cast<std::size_t>(StateItemCount));
     EXPECT_EQ(State_item_name(StateItemCount - 1), "LastCashChange");
 }
@@ -104,8 +104,10 @@ TEST_F(SignatureGame, AnUnmarkedWriteToABigTableOrATextIsCaught) {
          [](Game& g) { g.Written.price_columns.set(9); }},
         {"ExchangeIndex", [](Game& g) { g.ExchangeIndex[17] = g.ExchangeIndex[17] / 10; },
          [](Game& g) { g.Written.exchange_index = true; }},
+        {"SitePriceIndex", [](Game& g) { g.SitePriceIndex[RateSlots - 1] = g.SitePriceIndex[RateSlots - 1] / 10; },
+         [](Game& g) { g.Written.index_rings = true; }},
         {"CompanyName", [](Game& g) { g.CompanyName[4] = "Renamed"; }, [](Game& g) { g.Written.texts = true; }},
-        {"PendingNews", [](Game& g) { g.PendingNews[3].TelegramText = "Extra"; }, [](Game& g) { g.Written.texts = true; }},
+        {"PendingNews", [](Game& g) { g.PendingNews[3].TelegramText = "Extra"; }, [](Game& g) { Mark_news_written(g, 3); }},
         // The numbers of a news item with no turns left change only where a
         // rule writes the item (and marks it).
         {"PendingNews",
@@ -113,10 +115,16 @@ TEST_F(SignatureGame, AnUnmarkedWriteToABigTableOrATextIsCaught) {
              g.PendingNews[20].TurnsLeft = 0;
              g.PendingNews[20].Odds = 40;
          },
-         [](Game& g) { g.Written.texts = true; }},
-        // A seldom-written table reached past its mark.
+         [](Game& g) { Mark_news_written(g, 20); }},
+        // A seldom-written table reached past its mark, or with another row marked.
         {"SharesHeld", [](Game& g) { g.SharesHeld.table[2][5] += Money::whole(3); },
-         [](Game& g) { g.SharesHeld.written = true; }},
+         [](Game& g) { g.SharesHeld.written = Marked<Table1<int, 1>>::AllRows; }},
+        {"ShareCost",
+         [](Game& g) {
+             g.ShareCost.table[9][2] += Money::whole(3);
+             (void)g.ShareCost[8];
+         },
+         [](Game& g) { (void)g.ShareCost[9]; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -140,6 +148,32 @@ TEST_F(SignatureGame, ASeldomWrittenTableReachedForWritingIsFollowed) {
     for (auto& district : g.BuildingCost) district[1] += Money::whole(1);
     signature.Update(g, e->run);
     EXPECT_EQ(signature.changed(), std::vector<int>{Item_named("BuildingCost")});
+    // Rows written next to each other (sharing words), rows far apart, and
+    // the last row, which ends in a part of a word.
+    g.Infrastructure[5][2] = !g.Infrastructure[5][2];
+    g.Infrastructure[6][0] = !g.Infrastructure[6][0];
+    g.Infrastructure[Companies][2] = !g.Infrastructure[Companies][2];
+    g.Recommendation[11][2] += 1;
+    g.Recommendation[12][0] -= 1;
+    g.SharesHeld[Seats][Companies] += Money::whole(7);
+    (void)g.SharesHeld[1];  // reached, not changed
+    signature.Update(g, e->run);
+    EXPECT_EQ(signature.Stale_item(g, e->run), -1);
+    EXPECT_EQ(signature.changed(),
+              (std::vector<int>{Item_named("SharesHeld"), Item_named("Infrastructure"), Item_named("Recommendation")}));
+    EXPECT_EQ(signature.value(), Signature_of(g, e->run));
+    // The pending news growing at its end (a new item written) and shrinking.
+    auto& news = g.PendingNews;
+    news.resize(news.size() + 10);
+    news.back() = NewsEvent{3, 12, 80, 4, "A rumour", "A telegram"};
+    Mark_news_written(g, static_cast<int>(news.size()) - 1);
+    signature.Update(g, e->run);
+    EXPECT_EQ(signature.Stale_item(g, e->run), -1);
+    EXPECT_EQ(signature.changed(), std::vector<int>{Item_named("PendingNews")});
+    news.resize(news.size() - 15);
+    signature.Update(g, e->run);
+    EXPECT_EQ(signature.Stale_item(g, e->run), -1);
+    EXPECT_EQ(signature.value(), Signature_of(g, e->run));
     // Read through a const reference, nothing is marked.
     const Game& read = g;
     EXPECT_GT(read.SitePrice[4] + read.BuildingCost[0][1], Money());

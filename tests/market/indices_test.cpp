@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/signature.h"
 #include "market/indices.h"
 #include "support/fixture.h"
 
@@ -284,8 +285,13 @@ TEST_P(IndexRebase, DividesTheWholeRingByTenEvenWithoutAChange) {
     ring[2] = 35;  // 3.5 → 4
     ring[99] = 1234;
     Script_no_change();
+    StateSignature signature;
+    signature.Reset(g, engine.run);
 
     EXPECT_EQ(GetParam().procedure(engine), 0);
+    // The whole ring is written, and marked so: the signature follows it.
+    signature.Update(g, engine.run);
+    EXPECT_EQ(signature.Stale_item(g, engine.run), -1);
 
     EXPECT_EQ(ring[0], 100);
     EXPECT_EQ(ring[1], 2);
