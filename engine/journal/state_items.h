@@ -122,8 +122,8 @@ void Visit_state_items(GameT& g, RunT& run, F&& f) {
     f(ItemSpec{"Infrastructure"}, Table_of(g.Infrastructure));
     f(ItemSpec{.name = "SharePrice", .every_turn = true}, g.SharePrice);
     f(ItemSpec{.name = "AskPrice", .every_turn = true}, g.AskPrice);
-    f(ItemSpec{"PriceHigh"}, g.PriceHigh);
-    f(ItemSpec{"PriceLow"}, g.PriceLow);
+    f(ItemSpec{.name = "PriceHigh", .every_turn = true}, g.PriceHigh);
+    f(ItemSpec{.name = "PriceLow", .every_turn = true}, g.PriceLow);
     f(ItemSpec{.name = "PriceChange", .every_turn = true}, g.PriceChange);
     f(ItemSpec{"Recommendation", 0, 4}, Table_of(g.Recommendation));
     f(ItemSpec{.name = "PriceHistory", .rows = ItemRows::PriceCells}, g.PriceHistory);
