@@ -52,8 +52,7 @@
 //     since, and what a rule marked written (Game::Written): the loans of the
 //     bond grid, the price columns a split rescales (a cell is half a word, so
 //     only its change counts), the exchange index ring or a city index ring
-//     when it is divided, and
-//     the names (a company's new name);
+//     when it is divided, and the names (a company's new name);
 //   - of the pending news, the numbers of the items with turns left (the
 //     market counts them down), and all of it when a rule marked an item.
 // A rule that writes a big table or a news item elsewhere must mark it, and a
