@@ -385,7 +385,6 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
     hot_.erase(std::remove_if(hot_.begin() + static_cast<std::ptrdiff_t>(hot_seat_sums_ + hot_company_tables_), hot_.end(), small),
                hot_.end());
     for (const Run& r : runs_) std::memcpy(copies_.data() + r.copy_at, base + r.offset, r.size);
-    Keep_rate_values();
     turn_count_ = g.TurnCount;
     rate_slot_ = g.RateSlot;
     history_count_ = g.NetWorthHistoryCount;
@@ -553,27 +552,19 @@ const std::vector<int>& StateSignature::changed() const {
 void StateSignature::Follow_rate_rings(const Game& g, const Spans& spans) {
     if (spans.rate_all || spans.rate_count != 1 || spans.rate_first >= static_cast<std::size_t>(RateSlots)) {
         for (const RowsItem& r : rate_rings_) Follow_rows(r, g, spans);
-        Keep_rate_values();
         return;
     }
     // A turn's slot (every ring is RateSlots rows long, as Hash_all made it).
     const auto* base = reinterpret_cast<const unsigned char*>(&g);
     const std::size_t slot = spans.rate_first;
     const std::uint64_t key = Key(slot);
-    const std::size_t rings = rate_rings_.size();
-    const RowsItem* ring = rate_rings_.data();
-    for (std::size_t i = 0; i < rings; ++i) {
-        std::uint64_t& kept = rate_values_[i][slot];
-        const std::uint64_t v = Read32(base + ring[i].offset + 4 * slot);
+    for (const RowsItem& r : rate_rings_) {
+        std::uint64_t& kept = items_[r.item].row_values[slot];
+        const std::uint64_t v = Read32(base + r.offset + 4 * slot);
         if (v == kept) continue;
-        Set_digest(ring[i].item, digests_[ring[i].item] + key * (v - kept));
+        Set_digest(r.item, digests_[r.item] + key * (v - kept));
         kept = v;
     }
-}
-
-void StateSignature::Keep_rate_values() {
-    rate_values_.clear();
-    for (const RowsItem& r : rate_rings_) rate_values_.push_back(items_[r.item].row_values.data());
 }
 
 // The history entries of the seats whose count moved on by a little (a seat's
@@ -652,19 +643,10 @@ void StateSignature::Follow_rows(const RowsItem& r, const Game& g, const Spans& 
     };
     switch (r.kind) {
         case ItemRows::History:
-            // A seat's turn writes the entry at its count, counts on, and
-            // writes the entry at its new count.
-            for (std::size_t s = 1; s <= Seats; ++s) {
-                const std::int64_t from = history_count_[s], to = g.NetWorthHistoryCount[s];
-                if (from == to) continue;
-                if (to < from || to - from > 64 || from < 0) {
-                    Rehash_all_rows(r, data);
-                    return;
-                }
-                for (std::int64_t row = from; row <= to && row < static_cast<std::int64_t>(n); ++row)
-                    follow(static_cast<std::size_t>(row));
-            }
-            break;
+            // Follow_history takes the counts that moved on by a little; any
+            // other change of them takes the table whole.
+            Rehash_all_rows(r, data);
+            return;
         case ItemRows::PriceRing:
             if (spans.price_all) {
                 Rehash_all_rows(r, data);

@@ -173,9 +173,6 @@ private:
     std::vector<SmallNumber> hot_small_;
     std::vector<RowsItem> rows_;
     std::vector<RowsItem> rate_rings_;  // the rate and index rings, all of 4-byte rows
-    // Where their rows' values lie (in items_, RateSlots each), in the same order.
-    std::vector<std::uint64_t*> rate_values_;
-    void Keep_rate_values();
     std::vector<RowsItem> text_items_;  // the tables of texts
     std::uint32_t news_item_ = 0;
     // The news items whose numbers a turn can change without a mark: those
