@@ -1,6 +1,7 @@
 #include "journal/signature.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -130,6 +131,13 @@ inline std::uint64_t Hot_value(const unsigned char* p, std::size_t n) {
     }
 }
 
+// The cells of a price history row, each into its column of the copy kept by
+// column (`to` at the row's slot of the first column).
+template <std::size_t... C>
+inline void Scatter_cells(const unsigned char* row, std::uint32_t* to, std::index_sequence<C...>) {
+    ((to[C * PriceSlots] = Read32(row + 4 * C)), ...);
+}
+
 // Copies n bytes, the small sizes of the game's numbers without a call.
 inline void Copy_bytes(unsigned char* to, const unsigned char* from, std::size_t n) {
     switch (n) {
@@ -238,10 +246,9 @@ void StateSignature::Reset(Game& g, const RunState& run) {
 
 inline void StateSignature::Set_digest(std::size_t item, std::uint64_t digest) {
     const std::uint64_t before = digests_[item];
-    if (digest == before) return;
     sum_ += Keys.key[item] * (digest - before);
     digests_[item] = digest;
-    changed_marks_[item] = 1;
+    changed_marks_[item] |= static_cast<unsigned char>(digest != before);
 }
 
 // A number or table of numbers at `now + b.offset`, its copy at
@@ -323,8 +330,7 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
                 Rehash_all_rows(r, Row_data(r, g));
                 if constexpr (std::is_same_v<T, decltype(g.PriceHistory)>) {
                     price_rows_ = r;
-                    price_cells_.resize(PriceSlots * (Companies + 1));
-                    std::memcpy(price_cells_.data(), &g.PriceHistory, sizeof g.PriceHistory);
+                    Take_price_cells(g);
                     return;
                 }
                 const bool rate_ring = r.kind == ItemRows::RateRing && r.row_size == 4 && r.rows == RateSlots && !r.in_vector;
@@ -673,6 +679,14 @@ void StateSignature::Follow_rows(const RowsItem& r, const Game& g, const Spans& 
     if (delta != 0) Set_digest(r.item, digests_[r.item] + delta);
 }
 
+// The price history's cells, kept by column (a split rescales a column).
+void StateSignature::Take_price_cells(const Game& g) {
+    constexpr std::size_t Columns = Companies + 1;
+    price_cells_.resize(PriceSlots * Columns);
+    for (std::size_t slot = 0; slot < PriceSlots; ++slot)
+        for (std::size_t c = 0; c < Columns; ++c) price_cells_[c * PriceSlots + slot] = std::bit_cast<std::uint32_t>(g.PriceHistory[slot][c]);
+}
+
 // The price history by slots: each move writes the slot of its number (all
 // its columns), and a split rescales its company's column in every slot.
 void StateSignature::Follow_price_history(const Game& g, std::int64_t moves) {
@@ -680,42 +694,46 @@ void StateSignature::Follow_price_history(const Game& g, std::int64_t moves) {
     static_assert(sizeof(Game::PriceHistory) == PriceSlots * RowBytes && PriceSlots <= KeyTableSize);
     const RowsItem& r = price_rows_;
     const auto* data = reinterpret_cast<const unsigned char*>(&g.PriceHistory);
-    if (moves < 0 || moves > PriceSlots || price_cells_.size() != PriceSlots * Columns) {
-        price_cells_.resize(PriceSlots * Columns);
-        std::memcpy(price_cells_.data(), data, sizeof g.PriceHistory);
+    std::vector<std::uint64_t>& row_values = items_[r.item].row_values;
+    if (moves < 0 || moves > PriceSlots || price_cells_.size() != PriceSlots * Columns || row_values.size() != PriceSlots) {
+        Take_price_cells(g);
         Rehash_all_rows(r, data);
         return;
     }
+    // A move's slot: its value taken again, its cells kept.
     std::uint64_t delta = 0;
     for (std::int64_t k = 0; k < moves; ++k) {
         const auto slot = static_cast<std::size_t>(Price_slot(static_cast<std::int32_t>(turn_count_ + k)));
         const unsigned char* row = data + slot * RowBytes;
-        auto* kept = reinterpret_cast<unsigned char*>(price_cells_.data() + slot * Columns);
         static_assert(RowBytes % 8 == 4);
-        const std::uint64_t change = Fixed_words_change(row, kept, std::make_index_sequence<RowBytes / 8>{}) +
-                                     Keys.key[RowBytes / 8] * (std::uint64_t{Read32(row + RowBytes - 4)} - Read32(kept + RowBytes - 4));
-        delta += Keys.key[slot] * change;
-        std::memcpy(kept, row, RowBytes);
+        const std::uint64_t v = Fixed_words<RowBytes / 8>(row) + Keys.key[RowBytes / 8] * Read32(row + RowBytes - 4);
+        delta += Keys.key[slot] * (v - row_values[slot]);
+        row_values[slot] = v;
+        Scatter_cells(row, price_cells_.data() + slot, std::make_index_sequence<Columns>{});
     }
     // A cell is half of a word: column c the low (c even) or high half of
     // word c / 2, so its change counts 2^32 times in the word when c is odd.
     const auto& columns = g.Written.price_columns;
     static_assert(PriceSlots % 4 == 0);
     for (std::size_t c = columns._Find_first(); c < columns.size() && c < Columns; c = columns._Find_next(c)) {
+        const std::uint64_t key = c % 2 == 0 ? Key(c / 2) : Key(c / 2) << 32;
         std::uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
         const unsigned char* cell = data + c * sizeof(float);
-        std::uint32_t* old = price_cells_.data() + c;
-        for (std::size_t slot = 0; slot < PriceSlots; slot += 4, cell += 4 * RowBytes, old += 4 * Columns) {
+        std::uint32_t* old = price_cells_.data() + c * PriceSlots;
+        std::uint64_t* value = row_values.data();
+        for (std::size_t slot = 0; slot < PriceSlots; slot += 4, cell += 4 * RowBytes) {
             const std::uint32_t n0 = Read32(cell), n1 = Read32(cell + RowBytes), n2 = Read32(cell + 2 * RowBytes),
                                 n3 = Read32(cell + 3 * RowBytes);
-            s0 += Keys.key[slot] * (std::uint64_t{n0} - old[0]);
-            s1 += Keys.key[slot + 1] * (std::uint64_t{n1} - old[Columns]);
-            s2 += Keys.key[slot + 2] * (std::uint64_t{n2} - old[2 * Columns]);
-            s3 += Keys.key[slot + 3] * (std::uint64_t{n3} - old[3 * Columns]);
-            old[0] = n0, old[Columns] = n1, old[2 * Columns] = n2, old[3 * Columns] = n3;
+            const std::uint64_t d0 = std::uint64_t{n0} - old[slot], d1 = std::uint64_t{n1} - old[slot + 1],
+                                d2 = std::uint64_t{n2} - old[slot + 2], d3 = std::uint64_t{n3} - old[slot + 3];
+            s0 += Keys.key[slot] * d0;
+            s1 += Keys.key[slot + 1] * d1;
+            s2 += Keys.key[slot + 2] * d2;
+            s3 += Keys.key[slot + 3] * d3;
+            value[slot] += key * d0, value[slot + 1] += key * d1, value[slot + 2] += key * d2, value[slot + 3] += key * d3;
+            old[slot] = n0, old[slot + 1] = n1, old[slot + 2] = n2, old[slot + 3] = n3;
         }
-        const std::uint64_t sum = s0 + s1 + s2 + s3;
-        delta += Key(c / 2) * (c % 2 == 0 ? sum : sum << 32);
+        delta += key * (s0 + s1 + s2 + s3);
     }
     if (delta != 0) Set_digest(r.item, digests_[r.item] + delta);
 }

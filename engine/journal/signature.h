@@ -147,6 +147,7 @@ private:
     bool Follow_history(const RowsItem& r, const Game& g);
     void Follow_news(const Game& g, bool full, std::uint64_t written);
     void Follow_price_history(const Game& g, std::int64_t moves);
+    void Take_price_cells(const Game& g);
 
     std::vector<Item> items_;
     std::vector<Block> blocks_;  // in the game, by offset
@@ -178,8 +179,8 @@ private:
     // The news items whose numbers a turn can change without a mark: those
     // with turns left (the market counts them down).
     std::vector<std::uint32_t> news_counting_;
-    RowsItem price_rows_;                     // PriceHistory by slots
-    std::vector<std::uint32_t> price_cells_;  // its cells as they stood
+    RowsItem price_rows_;                     // PriceHistory by slots (each slot's value kept in its row values)
+    std::vector<std::uint32_t> price_cells_;  // its cells as they stood, column by column
     std::vector<unsigned char> copies_;
     ItemDigests digests_{};
     std::uint64_t sum_ = 0;  // the sum of Position_key(item) × digest
