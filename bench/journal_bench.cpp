@@ -76,6 +76,44 @@ void BM_State_signature(benchmark::State& state) {
 }
 BENCHMARK(BM_State_signature)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The signature's share of a computer turn, both timed in the same loop so a
+// machine that speeds up or slows down between runs moves both alike: each
+// iteration times the turn, then the update, then nothing (the clock's own
+// cost, taken off both). Counters: turn_us, signature_us and share_pct.
+void BM_Signature_share(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Journaled_game game(false);
+    vm::StateSignature signature;
+    signature.Reset(game.engine->game, game.engine->run);
+    double turn = 0, update = 0, clock = 0;
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        vm::sim::Run_computer_turn(*game.engine);
+        const auto t1 = Clock::now();
+        signature.Update(game.engine->game, game.engine->run);
+        const auto t2 = Clock::now();
+        const auto t3 = Clock::now();
+        benchmark::DoNotOptimize(signature.value());
+        turn += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        update += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        clock += std::chrono::duration<double, std::micro>(t3 - t2).count();
+        ++n;
+        if (game.Due()) {
+            state.PauseTiming();
+            game.New_game();
+            signature.Reset(game.engine->game, game.engine->run);
+            state.ResumeTiming();
+        }
+    }
+    if (n == 0) return;
+    const double c = clock / n, t = turn / n - c, u = update / n - c;
+    state.counters["turn_us"] = t;
+    state.counters["signature_us"] = u;
+    state.counters["share_pct"] = t > 0 ? 100 * u / t : 0;
+}
+BENCHMARK(BM_Signature_share)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // A computer turn followed by bringing the signature up to date, timed as
 // one; BM_Computer_turn_unsigned plays the same games without it. Unlike
 // BM_State_signature this reads no clock inside the loop (on some machines

@@ -391,6 +391,7 @@ void StateSignature::Hash_all(const Game& g, const RunState& run) {
     hot_.erase(std::remove_if(hot_.begin() + static_cast<std::ptrdiff_t>(hot_seat_sums_ + hot_company_tables_), hot_.end(), small),
                hot_.end());
     for (const Run& r : runs_) std::memcpy(copies_.data() + r.copy_at, base + r.offset, r.size);
+    copies_.resize(copies_.size() + 8);  // a Marked table's last word is read whole
     turn_count_ = g.TurnCount;
     rate_slot_ = g.RateSlot;
     history_count_ = g.NetWorthHistoryCount;
@@ -472,7 +473,8 @@ void StateSignature::Update(Game& g, const RunState& run) {
     }
     Follow_price_history(g, moves);
     // The pending news; the texts only of the items a rule marked.
-    Follow_news(g, false, g.Written.news);
+    if (g.Written.news == 0 && items_[news_item_].row_values.size() == 3 * g.PendingNews.size()) Follow_counting_news(g);
+    else Follow_news(g, false, g.Written.news);
     if (g.Written.texts) {
         for (const RowsItem& t : text_items_) {
             const auto* texts = reinterpret_cast<const std::string*>(base + t.offset);
@@ -493,17 +495,13 @@ void StateSignature::Update(Game& g, const RunState& run) {
     value_ = Fold(sum_ ^ HashK1, HashK2);
 }
 
-// Word w of a table at `now`, its copy at `copy`: the change of its value
-// added to `delta`, and the copy brought up to it.
-static inline void Follow_word(std::size_t w, const unsigned char* now, unsigned char* copy, std::uint64_t& delta) {
-    const std::uint64_t word = Read64(now + 8 * w), was = Read64(copy + 8 * w);
-    if (word == was) return;
-    delta += Key(w) * (word - was);
-    std::memcpy(copy + 8 * w, &word, 8);
-}
-
 // The rows of a Marked table reached for writing: the table's value is a sum
 // over its words, so it moves by the change of the words those rows lie in.
+// Each such word is taken without comparing it first (a turn marks a row or
+// two, and a branch a word would cost more than the product): the last word
+// of a table whose size is not a whole number of words is read whole and
+// masked, which stays inside the game (the marks lie behind the table) and
+// inside the copies (padded at their end).
 void StateSignature::Follow_marked(std::size_t k, std::uint64_t rows, const Game& g) {
     if (k >= marked_.size()) return;
     const Block& b = marked_[k].block;
@@ -511,36 +509,28 @@ void StateSignature::Follow_marked(std::size_t k, std::uint64_t rows, const Game
     const unsigned char* now = reinterpret_cast<const unsigned char*>(&g) + b.offset;
     unsigned char* copy = copies_.data() + b.copy_at;
     if (size == 0) return;
-    if (rows == ~std::uint64_t{0} || size <= 8 || row_size == 0 || 64 * row_size < size) {
+    if (rows == ~std::uint64_t{0} || size <= 8 || row_size == 0 || 64 * row_size < size || size > 8 * KeyTableSize) {
         Follow_block(b, reinterpret_cast<const unsigned char*>(&g), copy - b.offset);
         return;
     }
-    const std::size_t whole_words = size / 8;
+    const std::size_t words = (size + 7) / 8;
+    const std::uint64_t last_mask = size % 8 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (size % 8))) - 1;
     std::uint64_t delta = 0;
     std::size_t next_word = 0;  // the words before it are done
     for (; rows != 0; rows &= rows - 1) {
         const std::size_t row = static_cast<std::size_t>(__builtin_ctzll(rows)), from = row * row_size;
         if (from >= size) break;
-        if (Same_bytes(now + from, copy + from, std::min(row_size, size - from))) continue;
-        std::size_t w = std::max(from / 8, next_word);
-        const std::size_t end = std::min((from + row_size + 7) / 8, (size + 7) / 8), whole_end = std::min(end, whole_words);
-        // Four words at a time passed over when none differs.
-        for (; w + 4 <= whole_end; w += 4) {
-            const unsigned char *n = now + 8 * w, *c = copy + 8 * w;
-            if (((Read64(n) ^ Read64(c)) | (Read64(n + 8) ^ Read64(c + 8)) | (Read64(n + 16) ^ Read64(c + 16)) |
-                 (Read64(n + 24) ^ Read64(c + 24))) == 0)
-                continue;
-            for (std::size_t i = 0; i < 4; ++i) Follow_word(w + i, now, copy, delta);
-        }
-        for (; w < whole_end; ++w) Follow_word(w, now, copy, delta);
-        if (w < end) {  // the last word, a part of one
-            const std::size_t rest = size - 8 * w;
-            delta += Key(w) * (Read_rest(now + 8 * w, rest) - Read_rest(copy + 8 * w, rest));
-            std::memcpy(copy + 8 * w, now + 8 * w, rest);
+        const std::size_t end = std::min((from + row_size + 7) / 8, words);
+        for (std::size_t w = std::max(from / 8, next_word); w < end; ++w) {
+            const std::uint64_t mask = w + 1 == words ? last_mask : ~std::uint64_t{0};
+            const std::uint64_t word = Read64(now + 8 * w) & mask, was = Read64(copy + 8 * w);
+            delta += Keys.key[w] * (word - (was & mask));
+            const std::uint64_t kept = (was & ~mask) | word;
+            std::memcpy(copy + 8 * w, &kept, 8);
         }
         next_word = end;
     }
-    if (delta != 0) Set_digest(b.item, digests_[b.item] + delta);
+    Set_digest(b.item, digests_[b.item] + delta);
 }
 
 const std::vector<int>& StateSignature::changed() const {
@@ -800,6 +790,25 @@ void StateSignature::Follow_news(const Game& g, bool full, std::uint64_t written
             if (news[r].TurnsLeft > 0) news_counting_.push_back(static_cast<std::uint32_t>(r));
     }
     if (delta != 0) Set_digest(news_item_, digests_[news_item_] + delta);
+}
+
+// The news when no rule marked an item and the list kept its length: only
+// the numbers of the items counting down can have changed.
+void StateSignature::Follow_counting_news(const Game& g) {
+    const std::vector<NewsEvent>& news = g.PendingNews;
+    std::uint64_t* kept = items_[news_item_].row_values.data();
+    std::uint64_t delta = 0;
+    std::size_t still = 0;
+    for (const std::uint32_t r : news_counting_) {
+        if (r >= news.size()) continue;
+        const std::uint64_t numbers = News_numbers(news[r]);
+        delta += Key(3 * std::size_t{r}) * (numbers - kept[3 * std::size_t{r}]);
+        kept[3 * std::size_t{r}] = numbers;
+        news_counting_[still] = r;
+        still += news[r].TurnsLeft > 0 ? 1 : 0;
+    }
+    news_counting_.resize(still);
+    Set_digest(news_item_, digests_[news_item_] + delta);
 }
 
 int StateSignature::Stale_item(const Game& g, const RunState& run) const {

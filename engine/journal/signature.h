@@ -146,6 +146,7 @@ private:
     void Follow_rate_rings(const Game& g, const Spans& spans);
     bool Follow_history(const RowsItem& r, const Game& g);
     void Follow_news(const Game& g, bool full, std::uint64_t written);
+    void Follow_counting_news(const Game& g);
     void Follow_price_history(const Game& g, std::int64_t moves);
     void Take_price_cells(const Game& g);
 

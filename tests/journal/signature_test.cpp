@@ -162,6 +162,14 @@ TEST_F(SignatureGame, ASeldomWrittenTableReachedForWritingIsFollowed) {
     EXPECT_EQ(signature.changed(),
               (std::vector<int>{Item_named("SharesHeld"), Item_named("Infrastructure"), Item_named("Recommendation")}));
     EXPECT_EQ(signature.value(), Signature_of(g, e->run));
+    // The bytes behind a table's last row belong to the next table (its copy
+    // lies there too): they are left as they were.
+    g.Infrastructure[Companies][2] = !g.Infrastructure[Companies][2];
+    signature.Update(g, e->run);
+    g.Recommendation[0][0] += 1;
+    signature.Update(g, e->run);
+    EXPECT_EQ(signature.Stale_item(g, e->run), -1);
+    EXPECT_EQ(signature.changed(), std::vector<int>{Item_named("Recommendation")});
     // The pending news growing at its end (a new item written) and shrinking.
     auto& news = g.PendingNews;
     news.resize(news.size() + 10);
