@@ -31,8 +31,10 @@ struct Journaled_game {
         New_game();
     }
 
-    void New_game() {
+    // A new game, or the last one again from its start.
+    void New_game(bool again = false) {
         session.reset();
+        if (again) --seed;
         random = std::make_unique<vm::SeededRandom>(seed++);
         engine = std::make_unique<vm::Engine>(*random, table);
         engine->options.SoundOn = false;
@@ -76,41 +78,48 @@ void BM_State_signature(benchmark::State& state) {
 }
 BENCHMARK(BM_State_signature)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The signature's share of a computer turn, both timed in the same loop so a
-// machine that speeds up or slows down between runs moves both alike: each
-// iteration times the turn, then the update, then nothing (the clock's own
-// cost, taken off both). Counters: turn_us, signature_us and share_pct.
+// The signature's share of a computer turn, timed in one loop so that a
+// machine speeding up or slowing down between runs moves both alike. Each
+// game is played twice, with the signature brought up to date after every
+// turn and without, so the turns' slowdown from the signature's use of the
+// caches shows too. Each turn and update is timed by itself; the clock's own
+// cost (an empty interval) is taken off. Counters: turn_us (without),
+// signed_turn_us, signature_us, share_pct (the signature against the turn)
+// and cost_pct (the signature and the turns' slowdown against the turn).
 void BM_Signature_share(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Journaled_game game(false);
     vm::StateSignature signature;
     signature.Reset(game.engine->game, game.engine->run);
-    double turn = 0, update = 0, clock = 0;
-    std::int64_t n = 0;
+    bool signing = true;
+    double turn[2] = {0, 0}, update = 0, clock = 0;  // turn[1]: signed
+    std::int64_t turns[2] = {0, 0};
     for (auto _ : state) {
         const auto t0 = Clock::now();
         vm::sim::Run_computer_turn(*game.engine);
         const auto t1 = Clock::now();
-        signature.Update(game.engine->game, game.engine->run);
+        if (signing) signature.Update(game.engine->game, game.engine->run);
         const auto t2 = Clock::now();
-        const auto t3 = Clock::now();
         benchmark::DoNotOptimize(signature.value());
-        turn += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        update += std::chrono::duration<double, std::micro>(t2 - t1).count();
-        clock += std::chrono::duration<double, std::micro>(t3 - t2).count();
-        ++n;
+        turn[signing] += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        (signing ? update : clock) += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        ++turns[signing];
         if (game.Due()) {
             state.PauseTiming();
-            game.New_game();
+            game.New_game(signing);  // the same game again unsigned, then the next
             signature.Reset(game.engine->game, game.engine->run);
+            signing = !signing;
             state.ResumeTiming();
         }
     }
-    if (n == 0) return;
-    const double c = clock / n, t = turn / n - c, u = update / n - c;
-    state.counters["turn_us"] = t;
+    if (turns[0] == 0 || turns[1] == 0) return;
+    const double c = clock / turns[0], plain = turn[0] / turns[0] - c, signed_turn = turn[1] / turns[1] - c,
+                 u = update / turns[1] - c;
+    state.counters["turn_us"] = plain;
+    state.counters["signed_turn_us"] = signed_turn;
     state.counters["signature_us"] = u;
-    state.counters["share_pct"] = t > 0 ? 100 * u / t : 0;
+    state.counters["share_pct"] = plain > 0 ? 100 * u / plain : 0;
+    state.counters["cost_pct"] = plain > 0 ? 100 * (u + signed_turn - plain) / plain : 0;
 }
 BENCHMARK(BM_Signature_share)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -570,12 +570,13 @@ bool StateSignature::Follow_history(const RowsItem& r, const Game& g) {
     const std::int32_t* counts = g.NetWorthHistoryCount.data();
     const std::int32_t* was = history_count_.data();
     unsigned moved = 0;  // bit s for seat s
-    for (unsigned s = 1; s <= Seats; ++s) {
+    bool other = false;  // a count moved back, or on by more than 64
+    for (unsigned s = 1; s <= Seats; ++s) {  // without a branch a seat (one seat moves in a turn)
         const std::int64_t d = static_cast<std::int64_t>(counts[s]) - was[s];
-        if (d == 0) continue;
-        if (d < 0 || d > 64 || was[s] < 0) return false;
-        moved |= 1u << s;
+        moved |= unsigned{d != 0} << s;
+        other |= (d != 0) & ((static_cast<std::uint64_t>(d - 1) > 63) | (was[s] < 0));
     }
+    if (other) return false;
     if (moved == 0) return true;
     const auto* data = reinterpret_cast<const unsigned char*>(g.NetWorthHistory.data());
     std::uint64_t* kept = items_[r.item].row_values.data();

@@ -138,6 +138,34 @@ TEST_F(SignatureGame, AnUnmarkedWriteToABigTableOrATextIsCaught) {
     }
 }
 
+// The net-worth history is followed by the seats' counts: on by one or a
+// few (the entries between taken), back, far on, or past the table's end.
+TEST_F(SignatureGame, TheHistoryFollowsEveryChangeOfTheCounts) {
+    Game& g = e->game;
+    auto& count = g.NetWorthHistoryCount;
+    auto record = [&](int seat, std::int64_t raw) {  // as a turn records a seat's net worth
+        if (count[seat] >= 0 && count[seat] < HistoryEntries) g.NetWorthHistory[count[seat]][seat - 1] = Money::from_raw(raw);
+        ++count[seat];
+        if (count[seat] < HistoryEntries) g.NetWorthHistory[count[seat]][seat - 1] = Money::from_raw(raw + 1);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"one seat on by one", [&] { record(2, 7001); }},
+        {"two seats on by three", [&] { for (int i = 0; i < 3; ++i) record(1, 7100 + i), record(3, 7200 + i); }},
+        {"a seat back", [&] { count[3] -= 2, g.NetWorthHistory[count[3]][2] = Money::from_raw(7300); }},
+        {"a seat far on", [&] { count[4] += 500, g.NetWorthHistory[count[4]][3] = Money::from_raw(7400); }},
+        {"a seat past the end", [&] { count[1] = HistoryEntries + 5, g.NetWorthHistory[HistoryEntries - 1][0] = Money::from_raw(7500); }},
+        {"then on by one past it", [&] { record(1, 7600); }},
+        {"and back into the table", [&] { count[1] = 20, g.NetWorthHistory[21][0] = Money::from_raw(7700); }},
+    };
+    for (const auto& [name, write] : cases) {
+        SCOPED_TRACE(name);
+        write();
+        signature.Update(g, e->run);
+        EXPECT_EQ(signature.Stale_item(g, e->run), -1);
+        EXPECT_EQ(signature.value(), Signature_of(g, e->run));
+    }
+}
+
 // A seldom-written table is compared only when it was reached for writing:
 // through an element, through its rows, or by assigning the whole game.
 TEST_F(SignatureGame, ASeldomWrittenTableReachedForWritingIsFollowed) {
