@@ -41,9 +41,9 @@
 // a sum over words and rows, a change moves it by the changed parts alone:
 //   - a number or table that changes in most turns (ItemSpec::every_turn) is
 //     taken again;
-//   - of a table a turn seldom writes (Marked, state/game.h) only the rows
-//     reached for writing since the last update are compared with the copy
-//     kept then, and the words of those that differ taken again;
+//   - of a table a turn seldom writes (Marked, state/game.h) only the words
+//     of the rows reached for writing since the last update are taken again,
+//     by their change against the copy kept then;
 //   - the other numbers lie in a few stretches of the game's memory, each
 //     compared with its copy at once;
 //   - of the big tables only the rows the turn can have written are taken
