@@ -109,11 +109,6 @@ template <std::size_t Words>
 inline std::uint64_t Fixed_words(const unsigned char* p) {
     return Fixed_words(p, std::make_index_sequence<Words>{});
 }
-// Fixed_words(now) − Fixed_words(was).
-template <std::size_t... W>
-inline std::uint64_t Fixed_words_change(const unsigned char* now, const unsigned char* was, std::index_sequence<W...>) {
-    return ((Keys.key[W] * (Read64(now + 8 * W) - Read64(was + 8 * W))) + ...);
-}
 inline std::uint64_t Hot_value(const unsigned char* p, std::size_t n) {
     switch (n) {
         case 2:
