@@ -767,13 +767,7 @@ void StateSignature::Follow_news(const Game& g, bool full, std::uint64_t written
         }
         recount = true;
     }
-    std::size_t still = 0;
-    for (const std::uint32_t r : news_counting_) {
-        if (r >= news.size()) continue;
-        if (const std::uint64_t numbers = News_numbers(news[r]); numbers != kept[3 * r]) follow(3 * r, numbers);
-        if (news[r].TurnsLeft > 0) news_counting_[still++] = r;
-    }
-    news_counting_.resize(still);
+    Follow_counting_news(g);
     if (written == ~std::uint64_t{0}) {
         for (std::size_t r = 0; r < news.size(); ++r) follow_item(r);
     } else {
