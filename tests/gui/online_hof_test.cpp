@@ -351,7 +351,7 @@ private Q_SLOTS:
                                  QStringLiteral("--user-data-dir=") + dir_.filePath(QStringLiteral("chromium")),
                                  QStringLiteral("--window-size=1000,1100")};
         browser.start(QStringLiteral("chromium"), common + QStringList{QStringLiteral("--dump-dom"), server_->url + QLatin1Char('/')});
-        if (!browser.waitForStarted(10000)) QSKIP("chromium is not installed");
+        if (!browser.waitForStarted(10000)) QFAIL("chromium could not be started (Debian package chromium; scripts/setup installs it)");
         QVERIFY(browser.waitForFinished(60000));
         const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
         QVERIFY2(dom.contains(QStringLiteral("Hall of Fame")), qPrintable(dom.left(300)));

@@ -13,6 +13,8 @@ DESTDIR="$scratch/root" cmake --install "$build" --prefix "$prefix" >/dev/null
 root="$scratch/root$prefix"
 
 fail() { echo "install check: $*" >&2; exit 1; }
+"$(dirname "$0")/../../scripts/needs" "install check" desktop-file-validate:desktop-file-utils \
+  appstreamcli:appstream man:man-db timeout:coreutils || exit 1
 for f in bin/vellmark bin/vellmark-sim share/vellmark/company.txt share/vellmark/help/index.html \
          share/vellmark/help/contents.txt share/vellmark/help/help.css \
          share/vellmark/help/pictures/desk-companies-takeover.png \
@@ -28,8 +30,10 @@ desktop-file-validate "$root/share/applications/org.vellmark.VellmarkII.desktop"
 appstreamcli validate --no-net --pedantic "$root/share/metainfo/org.vellmark.VellmarkII.metainfo.xml" >/dev/null \
   || { appstreamcli validate --no-net --pedantic "$root/share/metainfo/org.vellmark.VellmarkII.metainfo.xml"; fail "metainfo"; }
 for page in man6/vellmark.6 man6/vellmark-sim.6 man8/vellmark-hof.8; do
-  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/share/man/$page" 2>"$scratch/man.err" >/dev/null
-  [ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err"; fail "man page $page"; }
+  status=0
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/share/man/$page" 2>"$scratch/man.err" >/dev/null || status=$?
+  [ "$status" -eq 0 ] && [ ! -s "$scratch/man.err" ] ||
+    { cat "$scratch/man.err" >&2; fail "man page $page (man exited $status)"; }
 done
 
 # The installed programs, run from elsewhere, with the data only where the install put it.

@@ -6,6 +6,8 @@
 set -eu
 build=${1:?usage: check_package.sh BUILD_DIR}
 fail() { echo "package check: $*" >&2; exit 1; }
+"$(dirname "$0")/../../scripts/needs" "package check" cpack:cmake dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev \
+  file:file || exit 1
 rm -f "$build"/vellmark_*.deb
 (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$build"/vellmark_*.deb 2>/dev/null | head -n 1)
