@@ -3,11 +3,15 @@
 #include <exception>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/format.h"
 #include "core/random.h"
 #include "core/utf8.h"
 #include "engine.h"
+#include "journal/contest_door.h"
 #include "journal/journal_file.h"
 #include "journal/session.h"
 #include "journal/state_items.h"
@@ -32,7 +36,12 @@ public:
     WinnerAnswer Show_winner(const WinnerNotice& notice) override {
         ++winners;
         last = notice;
-        if (e_) seat1 = e_->game.NetWorth[1];
+        if (e_) {
+            const Game& g = e_->game;
+            seat1 = g.NetWorth[1];
+            // A one-hour game ends when its clock has run out, or when one seat is left.
+            by_rule = (g.GameType == 3 && g.TimeLeftMinutes < 1 && g.TimeLeftSeconds < 1) || g.PlayerCount <= 1;
+        }
         return WinnerAnswer::End;
     }
     void attach(const Engine* e) { e_ = e; }
@@ -40,6 +49,7 @@ public:
     int winners = 0;
     WinnerNotice last;
     Money seat1;
+    bool by_rule = false;
 
 private:
     const Engine* e_;
@@ -52,16 +62,14 @@ ContestCheck Refused(std::string why) {
 }
 
 // The image's lines by item name.
-std::vector<std::pair<std::string, std::string>> Image_lines(const Game& g, const RunState& run) {
-    std::vector<std::pair<std::string, std::string>> lines;
-    const std::string image = Write_state_image(g, run);
+std::vector<std::pair<std::string_view, std::string_view>> Image_lines(std::string_view image) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;
     std::size_t at = 0;
     while (at < image.size()) {
         std::size_t end = image.find('\n', at);
-        if (end == std::string::npos) end = image.size();
-        const std::string line = image.substr(at, end - at);
-        const std::size_t blank = line.find(' ');
-        lines.emplace_back(line.substr(0, blank), line);
+        if (end == std::string_view::npos) end = image.size();
+        const std::string_view line = image.substr(at, end - at);
+        lines.emplace_back(line.substr(0, line.find(' ')), line);
         at = end + 1;
     }
     return lines;
@@ -72,7 +80,8 @@ bool Computer_name(const std::string& name) {
 }
 
 // The reading, the start and its random source; fills `journal`, `start`.
-ContestCheck Check_start(std::string_view journal_text, std::string_view company_text, Journal& journal) {
+ContestCheck Check_start(std::string_view journal_text, std::string_view company_text, Journal& journal,
+                         std::unique_ptr<Game>& start) {
     if (journal_text.size() > MaxOnlineJournal) return Refused("the journal is larger than 16 MB");
     if (const JournalRead read = Read_journal(std::string(journal_text), journal); !read)
         return Refused("the journal cannot be read: " + read.message);
@@ -81,7 +90,7 @@ ContestCheck Check_start(std::string_view journal_text, std::string_view company
             return Refused("the journal's game was saved: a contest game never is");
 
     const StartBlock& block = journal.start;
-    auto start = std::make_unique<Game>();
+    start = std::make_unique<Game>();
     RunState start_run;
     if (const ImageRead read = Read_start_state(journal, block, *start, start_run); !read.ok)
         return Refused("the journal's start cannot be read: " + read.message);
@@ -126,12 +135,18 @@ ContestCheck Check_start(std::string_view journal_text, std::string_view company
     f.PlayerName[1] = s.PlayerName[1];
     f.PlayerName[2] = s.PlayerName[2];
 
-    const auto want = Image_lines(f, fresh->run);
-    const auto have = Image_lines(s, start_run);
-    if (want.size() != have.size()) return Refused("the journal's start is not a state of this game");
-    for (std::size_t i = 0; i < want.size(); ++i)
-        if (want[i].second != have[i].second)
-            return Refused("the journal does not start as a new contest game (" + have[i].first + " differs)");
+    // The whole image at once; line by line only to name the item that differs.
+    const std::string want_image = Write_state_image(f, fresh->run);
+    const std::string have_image = Write_state_image(s, start_run);
+    if (want_image != have_image) {
+        const auto want = Image_lines(want_image);
+        const auto have = Image_lines(have_image);
+        if (want.size() != have.size()) return Refused("the journal's start is not a state of this game");
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (want[i].second != have[i].second)
+                return Refused("the journal does not start as a new contest game (" + std::string(have[i].first) + " differs)");
+        return Refused("the journal's start is not a state of this game");
+    }
     if (s.PlayerToken[1] < 1 || s.PlayerToken[1] > 5 || s.PlayerToken[1] == s.PlayerToken[2])
         return Refused("the journal does not start as a new contest game (PlayerToken differs)");
     const std::string name = Trim(s.PlayerName[1]);
@@ -147,12 +162,36 @@ ContestCheck Check_start(std::string_view journal_text, std::string_view company
     return c;
 }
 
+void Put_number(std::string& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
 }  // namespace
+
+std::string Contest_game_identity(const Journal& journal) {
+    std::string out = "vellmark-contest-game 1\n";
+    Put_number(out, journal.start.seed);
+    for (const std::uint64_t w : journal.start.random) Put_number(out, w);
+    for (const JournalRecord& r : journal.records) {
+        if (r.type != JournalRecord::Type::Input) continue;
+        const Input& in = r.input;
+        Put_number(out, static_cast<std::uint64_t>(r.at.turn));
+        Put_number(out, static_cast<std::uint64_t>(r.at.step));
+        out.push_back(static_cast<char>(in.seat));
+        out.push_back(static_cast<char>(in.kind));
+        out.push_back(static_cast<char>(in.numbers.size()));
+        for (const std::int64_t n : in.numbers) Put_number(out, static_cast<std::uint64_t>(n));
+        Put_number(out, in.text.size());
+        out += in.text;
+    }
+    return out;
+}
 
 ContestCheck Check_contest_start(std::string_view journal_text, std::string_view company_text) {
     Journal journal;
+    std::unique_ptr<Game> start;
     try {
-        return Check_start(journal_text, company_text, journal);
+        return Check_start(journal_text, company_text, journal, start);
     } catch (const std::exception&) {
         return Refused("the journal cannot be checked");
     }
@@ -161,13 +200,22 @@ ContestCheck Check_contest_start(std::string_view journal_text, std::string_view
 ContestCheck Check_contest_journal(std::string_view journal_text, std::string_view company_text) {
     try {
         Journal journal;
-        ContestCheck c = Check_start(journal_text, company_text, journal);
+        std::unique_ptr<Game> start;
+        ContestCheck c = Check_start(journal_text, company_text, journal, start);
         if (!c) return c;
+        c.key = Contest_game_identity(journal);
 
-        // The clock against the turns.
+        // Every input a contest game may take, and the clock against the turns.
         for (const JournalRecord& r : journal.records) {
             if (r.type != JournalRecord::Type::Input) continue;
-            if (r.input.kind == InputKind::Clock && !r.input.numbers.empty()) c.clock_seconds += r.input.numbers[0];
+            if (std::string why = Contest_refusal(*start, r.input); !why.empty())
+                return Refused("line " + std::to_string(r.line) + ": " + why);
+            if (r.input.kind == InputKind::Clock && !r.input.numbers.empty()) {
+                c.clock_seconds += r.input.numbers[0];
+                if (c.clock_seconds > ContestSeconds)
+                    return Refused("line " + std::to_string(r.line) + ": the clock runs past the contest game's " +
+                                   std::to_string(ContestSeconds) + " seconds");
+            }
             if (r.input.kind == InputKind::Turn || r.input.kind == InputKind::Computer_turn) ++c.turns;
         }
         if (c.turns > c.clock_seconds + TurnsBeyondClock)
@@ -188,6 +236,7 @@ ContestCheck Check_contest_journal(std::string_view journal_text, std::string_vi
                 return Refused("the journal does not replay: turn " + std::to_string(error.turn) + ": " + error.message);
         }
         if (table.winners == 0) return Refused("the journal's game has not ended");
+        if (!table.by_rule) return Refused("the game did not end by its clock or by its last seat standing");
         if (!table.last.offer_online)
             return Refused("the game's end does not enter the Hall of Fame on the Internet (a contest game with more "
                            "than $100,000,000 for seat 1)");
