@@ -61,20 +61,6 @@ ContestCheck Refused(std::string why) {
     return c;
 }
 
-// The image's lines by item name.
-std::vector<std::pair<std::string_view, std::string_view>> Image_lines(std::string_view image) {
-    std::vector<std::pair<std::string_view, std::string_view>> lines;
-    std::size_t at = 0;
-    while (at < image.size()) {
-        std::size_t end = image.find('\n', at);
-        if (end == std::string_view::npos) end = image.size();
-        const std::string_view line = image.substr(at, end - at);
-        lines.emplace_back(line.substr(0, line.find(' ')), line);
-        at = end + 1;
-    }
-    return lines;
-}
-
 bool Computer_name(const std::string& name) {
     return name == "Barry Broker" || name == "Uncle Vellmark" || name == "Mr Clubs" || name == "Mr Vellmark";
 }
@@ -135,18 +121,9 @@ ContestCheck Check_start(std::string_view journal_text, std::string_view company
     f.PlayerName[1] = s.PlayerName[1];
     f.PlayerName[2] = s.PlayerName[2];
 
-    // The whole image at once; line by line only to name the item that differs.
-    const std::string want_image = Write_state_image(f, fresh->run);
-    const std::string have_image = Write_state_image(s, start_run);
-    if (want_image != have_image) {
-        const auto want = Image_lines(want_image);
-        const auto have = Image_lines(have_image);
-        if (want.size() != have.size()) return Refused("the journal's start is not a state of this game");
-        for (std::size_t i = 0; i < want.size(); ++i)
-            if (want[i].second != have[i].second)
-                return Refused("the journal does not start as a new contest game (" + std::string(have[i].first) + " differs)");
-        return Refused("the journal's start is not a state of this game");
-    }
+    // Compared element by element: the first item that differs is named.
+    if (const int item = First_unequal_item(f, fresh->run, s, start_run); item >= 0)
+        return Refused("the journal does not start as a new contest game (" + std::string(State_item_name(item)) + " differs)");
     if (s.PlayerToken[1] < 1 || s.PlayerToken[1] > 5 || s.PlayerToken[1] == s.PlayerToken[2])
         return Refused("the journal does not start as a new contest game (PlayerToken differs)");
     const std::string name = Trim(s.PlayerName[1]);
