@@ -40,8 +40,9 @@ struct Checked {
     std::string refusal;  // "" when it passed
     int status = 422;
     QByteArray key;
-    // The journal as it came (packed) and unpacked, shared by both steps.
-    std::shared_ptr<const QByteArray> packed, journal;
+    // The journal as it came (packed), and read: both steps share them.
+    std::shared_ptr<const QByteArray> packed;
+    std::shared_ptr<const Journal> journal;
 };
 
 // The journal field: base64 of four bytes of length (big-endian) and the zlib
@@ -85,29 +86,28 @@ QByteArray Game_key(const std::string& identity) {
 Checked Key_of(const HallOfFameForm& form) {
     Checked c;
     auto packed = std::make_shared<QByteArray>(QByteArray::fromBase64(QByteArray::fromStdString(form.journal)));
-    auto journal = std::make_shared<QByteArray>();
-    if (!Unpack_journal(*packed, *journal)) {
+    QByteArray text;
+    if (!Unpack_journal(*packed, text)) {
         c.status = 400;
         c.refusal = "the journal cannot be unpacked";
         return c;
     }
-    Journal read;
-    if (const JournalRead r = Read_journal(journal->toStdString(), read); !r) {
+    auto read = std::make_shared<Journal>();
+    if (const JournalRead r = Read_journal(text.toStdString(), *read); !r) {
         c.refusal = "the journal cannot be read: " + r.message;
         return c;
     }
-    c.key = Game_key(Contest_game_identity(read));
+    text = QByteArray();
+    c.key = Game_key(Contest_game_identity(*read));
     c.packed = std::move(packed);
-    c.journal = std::move(journal);
+    c.journal = std::move(read);
     return c;
 }
 
 // The replay.
 Checked Check(const HallOfFameForm& form, const Checked& keyed, const std::string& company_text) {
     Checked c = keyed;
-    const std::string_view text(keyed.journal->constData(), std::size_t(keyed.journal->size()));
-    ContestCheck check;
-    c.refusal = Check_submission(form, text, company_text, &check);
+    c.refusal = Check_submission(form, *keyed.journal, company_text);
     c.status = 422;
     return c;
 }

@@ -66,11 +66,19 @@ bool Computer_name(const std::string& name) {
 }
 
 // The reading, the start and its random source; fills `journal`, `start`.
+ContestCheck Check_read_start(std::string_view company_text, const Journal& journal, std::unique_ptr<Game>& start);
+
 ContestCheck Check_start(std::string_view journal_text, std::string_view company_text, Journal& journal,
                          std::unique_ptr<Game>& start) {
     if (journal_text.size() > MaxOnlineJournal) return Refused("the journal is larger than 16 MB");
     if (const JournalRead read = Read_journal(std::string(journal_text), journal); !read)
         return Refused("the journal cannot be read: " + read.message);
+    return Check_read_start(company_text, journal, start);
+}
+
+// The start of a journal read.
+ContestCheck Check_read_start(std::string_view company_text, const Journal& journal, std::unique_ptr<Game>& start) {
+    if (journal.text.size() > MaxOnlineJournal) return Refused("the journal is larger than 16 MB");
     for (const JournalRecord& r : journal.records)
         if (r.type == JournalRecord::Type::Saved || r.type == JournalRecord::Type::Resumed)
             return Refused("the journal's game was saved: a contest game never is");
@@ -175,10 +183,21 @@ ContestCheck Check_contest_start(std::string_view journal_text, std::string_view
 }
 
 ContestCheck Check_contest_journal(std::string_view journal_text, std::string_view company_text) {
+    Journal journal;
     try {
-        Journal journal;
+        if (journal_text.size() > MaxOnlineJournal) return Refused("the journal is larger than 16 MB");
+        if (const JournalRead read = Read_journal(std::string(journal_text), journal); !read)
+            return Refused("the journal cannot be read: " + read.message);
+    } catch (const std::exception&) {
+        return Refused("the journal cannot be checked");
+    }
+    return Check_contest_journal(journal, company_text);
+}
+
+ContestCheck Check_contest_journal(const Journal& journal, std::string_view company_text) {
+    try {
         std::unique_ptr<Game> start;
-        ContestCheck c = Check_start(journal_text, company_text, journal, start);
+        ContestCheck c = Check_read_start(company_text, journal, start);
         if (!c) return c;
         c.key = Contest_game_identity(journal);
 
@@ -224,15 +243,30 @@ ContestCheck Check_contest_journal(std::string_view journal_text, std::string_vi
     }
 }
 
-std::string Check_submission(const HallOfFameForm& form, std::string_view journal_text, std::string_view company_text,
-                             ContestCheck* out) {
-    ContestCheck c = Check_contest_journal(journal_text, company_text);
-    if (out) *out = c;
+namespace {
+
+std::string Submission_refusal(const HallOfFameForm& form, std::string_view journal_text, const ContestCheck& c) {
     if (!c) return c.reason;
     if (Verification_code(journal_text) != form.code) return "the code is not the journal's";
     if (form.fortune != c.fortune) return "the fortune is not the one the journal's game ended with";
     if (Through_cp1252(c.name) != form.name) return "the name is not the journal's player's";
     return {};
+}
+
+}  // namespace
+
+std::string Check_submission(const HallOfFameForm& form, const Journal& journal, std::string_view company_text,
+                             ContestCheck* out) {
+    const ContestCheck c = Check_contest_journal(journal, company_text);
+    if (out) *out = c;
+    return Submission_refusal(form, journal.text, c);
+}
+
+std::string Check_submission(const HallOfFameForm& form, std::string_view journal_text, std::string_view company_text,
+                             ContestCheck* out) {
+    const ContestCheck c = Check_contest_journal(journal_text, company_text);
+    if (out) *out = c;
+    return Submission_refusal(form, journal_text, c);
 }
 
 }  // namespace vm

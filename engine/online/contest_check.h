@@ -73,11 +73,15 @@ ContestCheck Check_contest_start(std::string_view journal_text, std::string_view
 
 // The whole check.
 ContestCheck Check_contest_journal(std::string_view journal_text, std::string_view company_text);
+// The same for a journal read already (Read_journal), which is not read again.
+ContestCheck Check_contest_journal(const Journal& journal, std::string_view company_text);
 
 // A form with a journal: the journal passes, its code is the form's, and its
 // name and fortune are the form's (the name as it arrives through the code
 // page). "" or why not.
 std::string Check_submission(const HallOfFameForm& form, std::string_view journal_text, std::string_view company_text,
+                             ContestCheck* check = nullptr);
+std::string Check_submission(const HallOfFameForm& form, const Journal& journal, std::string_view company_text,
                              ContestCheck* check = nullptr);
 
 }  // namespace vm
