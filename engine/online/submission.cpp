@@ -118,7 +118,7 @@ FormRead Read_hall_of_fame_form(std::string_view body) {
         const auto b = static_cast<unsigned char>(name[i]);
         const bool c1 = b == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
                         static_cast<unsigned char>(name[i + 1]) <= 0x9F;
-        if (b < 0x20 || b == 0x7F || c1) return Refuse("the name holds a control character");
+        if (b < 0x20 || b == 0x7F || c1) return Refuse("the name holds a control character, which is not allowed");
     }
     if (name.find("\xEF\xBF\xBD") != std::string_view::npos)
         return Refuse("the name holds a byte the code page does not define");
