@@ -701,9 +701,10 @@ private Q_SLOTS:
         QVERIFY(!limited.url.isEmpty());
         const QString form = limited.url + QStringLiteral("/vellmark2/reghof.asp");
         QList<int> statuses;
-        for (int i = 0; i < 3; ++i) {
-            HallOfFameForm f{"Limit " + std::to_string(i), 200'000'000, "0A1B2C3D4E5F", {}};
-            statuses << Request(form, QByteArray::fromStdString(Form_body(f)), true).status;
+        for (const int seed : {1, 5, 7}) {
+            const sim::ContestGame g = sim::Play_contest_game(city_, std::uint64_t(seed), "Limit " + std::to_string(seed));
+            QVERIFY(g.offered);
+            statuses << Request(form, Form(g.name, g.fortune, g.journal), true).status;
         }
         QCOMPARE(statuses, (QList<int>{200, 200, 429}));
         QCOMPARE(Entries(limited.url).size(), 2);
