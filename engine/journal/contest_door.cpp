@@ -15,6 +15,15 @@ std::string Contest_refusal(const Game& g, const Input& in) {
             if (in.seat < 1 || in.seat > Seats || g.PlayerKindAtStart[in.seat] != Computer)
                 return "seat " + std::to_string(in.seat) + " is not the contest game's computer";
             return {};
+        case InputKind::Race_bets:
+            // The car race asks every person at once, whoever landed there: no bet for another seat.
+            for (int seat = 1; seat <= Seats; ++seat) {
+                const std::size_t car = std::size_t(2 * (seat - 1));
+                if (g.PlayerKindAtStart[seat] == Person || car + 1 >= in.numbers.size()) continue;
+                if (in.numbers[car] != 0 || in.numbers[car + 1] != 0)
+                    return "seat " + std::to_string(seat) + " is not the contest game's person: nobody bets for it";
+            }
+            return {};
         default: break;
     }
     if (in.seat >= 1 && in.seat <= Seats && g.PlayerKindAtStart[in.seat] != Person)

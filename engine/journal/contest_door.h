@@ -5,7 +5,8 @@
 // 3) takes only what a person playing it honestly can give: the board's
 // hidden typed words (credit, time, the car race) are ignored there, who
 // plays a seat never changes, and the person neither deals nor answers for
-// the computer's seat, whose turns come from its own timer alone. The door
+// the computer's seat, whose turns come from its own timer alone (the car
+// race's bets, asked of every person whoever landed there, hold none for it). The door
 // (Apply_input, with or without a Session) refuses anything else for every
 // front end, and a replay of a journal holding such an input stops there.
 #pragma once

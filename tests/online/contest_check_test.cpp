@@ -90,7 +90,7 @@ TEST_F(ContestCheckTest, ForgedOrChangedSubmissionsAreRefused) {
         {"more starting money", more_money, Form(more_money), "does not start as a new contest game"},
         {"another seed", other_seed, Form(other_seed), "does not follow from its seed"},
         {"a clock tick changed", longer_clock, Form(longer_clock), "does not replay"},
-        {"a person's turn changed", first_turn, Form(first_turn), "does not replay"},
+        {"a person's turn changed", first_turn, Form(first_turn), "not the contest game's computer"},
         {"a journal cut before the end", cut, Form(cut), "has not ended"},
     };
     for (const Case& c : cases) {
@@ -159,7 +159,7 @@ TEST_F(ContestCheckTest, ForgedContestInputsAreRefusedNamingTheirLine) {
     const std::size_t clock = j.find(" clock 1\n");
     ASSERT_NE(clock, std::string::npos);
     std::string long_clock = j;
-    long_clock.replace(clock, 9, " clock 3600\n");
+    long_clock.replace(clock, 9, " clock 3601\n");
     struct Case {
         const char* what;
         std::string journal;
@@ -176,6 +176,7 @@ TEST_F(ContestCheckTest, ForgedContestInputsAreRefusedNamingTheirLine) {
         {"a deal for the computer's seat", inserted("I 0.0 2 trade 1 1 100\n"), first, "not the contest game's person"},
         {"an answer for the computer's seat", inserted("I 0.0 2 plea 2\n"), first, "not the contest game's person"},
         {"the computer's timer for the person", inserted("I 0.0 1 computer\n"), first, "not the contest game's computer"},
+        {"a car race bet for the computer's seat", inserted("I 0.0 2 bets 0 0 1 100000 0 0 0 0\n"), first, "nobody bets for it"},
         {"a clock past the hour", long_clock, line_at(clock), "past the contest game's 3600 seconds"},
     };
     for (const Case& c : cases) {
