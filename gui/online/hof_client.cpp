@@ -1,12 +1,13 @@
 #include "online/hof_client.h"
 
-#include <QBuffer>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 
 #include "online/url_encode.h"
 #include "state/settings_store.h"
@@ -35,24 +36,28 @@ bool Loopback(const QString& host) {
 // connection lost after the body went out is never sent again by itself
 // (the network layer, finding it cannot read the body a second time, ends
 // the request with an error), so a result cannot arrive twice.
-class OnceBody : public QBuffer {
+class OnceBody : public QIODevice {
 public:
-    explicit OnceBody(const QByteArray& body, QObject* parent) : QBuffer(parent) {
-        setData(body);
-        open(QIODevice::ReadOnly);
+    explicit OnceBody(const QByteArray& body, QObject* parent) : QIODevice(parent), body_(body) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
-    bool reset() override { return read_ == 0 && QBuffer::reset(); }
+    qint64 bytesAvailable() const override { return body_.size() - at_ + QIODevice::bytesAvailable(); }
+    bool reset() override { return at_ == 0; }
 
 protected:
     qint64 readData(char* data, qint64 max) override {
-        const qint64 n = QBuffer::readData(data, max);
-        if (n > 0) read_ += n;
+        const qint64 n = std::min<qint64>(max, body_.size() - at_);
+        if (n <= 0) return -1;
+        std::memcpy(data, body_.constData() + at_, std::size_t(n));
+        at_ += n;
         return n;
     }
+    qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    qint64 read_ = 0;
+    QByteArray body_;
+    qint64 at_ = 0;
 };
 
 }  // namespace
