@@ -208,7 +208,8 @@ ContestCheck Check_contest_journal(const Journal& journal, std::string_view comp
                 return Refused("line " + std::to_string(r.line) + ": " + why);
             if (r.input.kind == InputKind::Clock && !r.input.numbers.empty()) {
                 c.clock_seconds += r.input.numbers[0];
-                if (c.clock_seconds > ContestSeconds)
+                // A tick or so may come while the hour runs out (a genuine game's clock counts 3,601 at times).
+                if (c.clock_seconds > ContestSeconds + TurnsBeyondClock)
                     return Refused("line " + std::to_string(r.line) + ": the clock runs past the contest game's " +
                                    std::to_string(ContestSeconds) + " seconds");
             }

@@ -21,7 +21,7 @@
 //  5. the game did not play more turns than its clock counted seconds (plus
 //     a few): the clock of a game whose ticks were held back cannot have
 //     stood still while the game went on; and its clock counted no more
-//     than the hour (ContestSeconds);
+//     than the hour (ContestSeconds, with the same few to spare);
 //  6. it holds no input a contest game cannot take (journal/contest_door.h:
 //     typed words, a seat handed to another kind of player, a deal or an
 //     answer for the computer's seat), named by its line before anything is

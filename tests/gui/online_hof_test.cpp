@@ -291,7 +291,7 @@ private Q_SLOTS:
         std::string words;
         for (int i = 0; i < 20; ++i) words += "I 0.0 0 word 1\n";
         std::string long_clock = j;
-        long_clock.replace(long_clock.find(" clock 1\n"), 9, " clock 3601\n");
+        long_clock.replace(long_clock.find(" clock 1\n"), 9, " clock 3700\n");
         std::string other_name = j;
         other_name.replace(other_name.find("Ann B. Smith"), 12, "Bo");
         std::string other_program = j;

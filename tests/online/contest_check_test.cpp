@@ -159,7 +159,7 @@ TEST_F(ContestCheckTest, ForgedContestInputsAreRefusedNamingTheirLine) {
     const std::size_t clock = j.find(" clock 1\n");
     ASSERT_NE(clock, std::string::npos);
     std::string long_clock = j;
-    long_clock.replace(clock, 9, " clock 3601\n");
+    long_clock.replace(clock, 9, " clock 3700\n");
     struct Case {
         const char* what;
         std::string journal;
