@@ -471,6 +471,30 @@ private Q_SLOTS:
         QCOMPARE(Entries(second.url).size(), 1);
     }
 
+
+    void behind_a_trusted_proxy_each_forwarded_address_counts_not_the_proxy() {
+        HofServer proxied(dir_.path(), QStringLiteral("limited"),
+                          {QStringLiteral("--rate-limit"), QStringLiteral("1"), QStringLiteral("--behind-proxy")});
+        QVERIFY(!proxied.url.isEmpty());
+        // 40 connections from the proxy's address: more than one address may hold, all taken.
+        const QUrl u(proxied.url);
+        std::vector<std::unique_ptr<QTcpSocket>> open;
+        for (int i = 0; i < 40; ++i) {
+            open.push_back(std::make_unique<QTcpSocket>());
+            open.back()->connectToHost(u.host(), quint16(u.port()));
+            QVERIFY(open.back()->waitForConnected(2000));
+        }
+        const auto send = [&](const QByteArray& forwarded, int n) {
+            const QByteArray body = "name=Proxied" + QByteArray::number(n) + "&fortune=200000000&code=0A1B2C3D4E5F";
+            return Raw(proxied.url, "POST /vellmark2/reghof.asp HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                                    "Content-Type: application/x-www-form-urlencoded\r\nX-Forwarded-For: " + forwarded +
+                                    "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body).status;
+        };
+        QCOMPARE(send("198.51.100.7, 203.0.113.1", 1), 200);
+        QCOMPARE(send("203.0.113.1", 2), 429);  // the same client: its minute's one form is gone
+        QCOMPARE(send("203.0.113.2", 3), 200);  // another client behind the same proxy
+    }
+
     void hostile_lists_never_end_the_program_and_show_only_what_fits() {
         QByteArray list;
         StandIn stand_in([&](const QByteArray&) { return Json_reply(list); });
