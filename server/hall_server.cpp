@@ -5,8 +5,11 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
+#include <algorithm>
 #include <memory>
+#include <zlib.h>
 
+#include "journal/journal_file.h"
 #include "online/contest_check.h"
 #include "online/submission.h"
 #include "page.h"
@@ -37,29 +40,75 @@ struct Checked {
     std::string refusal;  // "" when it passed
     int status = 422;
     QByteArray key;
+    // The journal as it came (packed), and read: both steps share them.
+    std::shared_ptr<const QByteArray> packed;
+    std::shared_ptr<const Journal> journal;
 };
 
-// The journal field: base64 of four bytes of length (big-endian) and the zlib stream.
-bool Unpack_journal(const std::string& field, QByteArray& text) {
-    const QByteArray packed = QByteArray::fromBase64(QByteArray::fromStdString(field));
+// The journal field: base64 of four bytes of length (big-endian) and the zlib
+// stream. Inflated piece by piece: never more than the length it declares nor
+// MaxOnlineJournal, refused at the first byte beyond.
+bool Unpack_journal(const QByteArray& packed, QByteArray& text) {
     if (packed.size() < 4) return false;
     const quint32 declared = qFromBigEndian<quint32>(packed.constData());
     if (declared == 0 || declared > MaxOnlineJournal) return false;
-    text = qUncompress(packed);
-    return !text.isEmpty() && quint32(text.size()) == declared;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData() + 4));
+    z.avail_in = uInt(packed.size() - 4);
+    text.clear();
+    text.reserve(qsizetype(std::min<quint32>(declared, 4u * 1024u * 1024u)));
+    char piece[64 * 1024];
+    int status = Z_OK;
+    bool fits = true;
+    while (status == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(piece);
+        z.avail_out = sizeof piece;
+        status = inflate(&z, Z_NO_FLUSH);
+        const qsizetype got = qsizetype(sizeof piece - z.avail_out);
+        if (quint64(text.size()) + quint64(got) > declared) {
+            fits = false;
+            break;
+        }
+        text.append(piece, got);
+        if (status == Z_BUF_ERROR && z.avail_in == 0) break;  // the stream is cut short
+    }
+    inflateEnd(&z);
+    return fits && status == Z_STREAM_END && z.avail_in == 0 && quint32(text.size()) == declared;
 }
 
-Checked Check(const HallOfFameForm& form, const std::string& company_text) {
+// The key a verified result is kept under: the game itself (Contest_game_identity).
+QByteArray Game_key(const std::string& identity) {
+    return "game:" + QCryptographicHash::hash(QByteArray::fromStdString(identity), QCryptographicHash::Sha256).toHex();
+}
+
+// What is cheap: the journal decoded, unpacked and read, and the key of its game.
+Checked Key_of(const HallOfFameForm& form) {
     Checked c;
-    QByteArray journal;
-    if (!Unpack_journal(form.journal, journal)) {
+    auto packed = std::make_shared<QByteArray>(QByteArray::fromBase64(QByteArray::fromStdString(form.journal)));
+    QByteArray text;
+    if (!Unpack_journal(*packed, text)) {
         c.status = 400;
         c.refusal = "the journal cannot be unpacked";
         return c;
     }
-    const std::string_view text(journal.constData(), std::size_t(journal.size()));
-    c.refusal = Check_submission(form, text, company_text);
-    c.key = "journal:" + QCryptographicHash::hash(journal, QCryptographicHash::Sha256).toHex();
+    auto read = std::make_shared<Journal>();
+    if (const JournalRead r = Read_journal(text.toStdString(), *read); !r) {
+        c.refusal = "the journal cannot be read: " + r.message;
+        return c;
+    }
+    text = QByteArray();
+    c.key = Game_key(Contest_game_identity(*read));
+    c.packed = std::move(packed);
+    c.journal = std::move(read);
+    return c;
+}
+
+// The replay.
+Checked Check(const HallOfFameForm& form, const Checked& keyed, const std::string& company_text) {
+    Checked c = keyed;
+    c.refusal = Check_submission(form, *keyed.journal, company_text);
+    c.status = 422;
     return c;
 }
 
@@ -71,12 +120,8 @@ HallServer::HallServer(Store& store, ServerConfig config, QObject* parent)
 }
 
 QHostAddress HallServer::Client(const HttpRequest& request) const {
-    if (config_.behind_proxy && request.peer.isLoopback()) {
-        const QByteArray forwarded = request.header("x-forwarded-for");
-        const QHostAddress last(QString::fromLatin1(forwarded.split(',').last().trimmed()));
-        if (!last.isNull()) return last;
-    }
-    return request.peer;
+    // The front names the client: the peer, or behind a trusted proxy the address it forwards.
+    return request.client.isNull() ? request.peer : request.client;
 }
 
 bool HallServer::Over_limit(const QHostAddress& address) {
@@ -164,7 +209,7 @@ void HallServer::Submit(const HttpRequest& request, const HttpFront::Reply& repl
                                                       : "Succeded: the result is in the Hall of Fame, unverified (no journal came with it)."));
                 return;
             case Store::Added::Duplicate:
-                reply(Refusal(409, verified ? "this game's journal is in the Hall of Fame already"
+                reply(Refusal(409, verified ? "this game is in the Hall of Fame already"
                                             : "this result is in the Hall of Fame already"));
                 return;
             case Store::Added::Failed:
@@ -184,19 +229,35 @@ void HallServer::Submit(const HttpRequest& request, const HttpFront::Reply& repl
         r.headers.emplaceBack("Retry-After", "60");
         return reply(r);
     }
+    // First what is cheap: the key of the game, looked up before anything is replayed.
     ++checks_;
-    auto* watcher = new QFutureWatcher<Checked>(this);
+    auto* keyed = new QFutureWatcher<Checked>(this);
     QPointer<HallServer> self(this);
-    QObject::connect(watcher, &QFutureWatcher<Checked>::finished, this, [self, watcher, form, reply, store] {
-        watcher->deleteLater();
-        if (!self) return;
-        --self->checks_;
-        const Checked c = watcher->result();
-        if (!c.refusal.empty()) return reply(Refusal(c.status, c.refusal));
-        store(form, true, c.key, QByteArray::fromBase64(QByteArray::fromStdString(form.journal)));
-    });
     const std::string company = config_.company_text;
-    watcher->setFuture(QtConcurrent::run([form, company] { return Check(form, company); }));
+    QObject::connect(keyed, &QFutureWatcher<Checked>::finished, this, [self, keyed, form, reply, store, company] {
+        keyed->deleteLater();
+        if (!self) return;
+        const Checked k = keyed->result();
+        if (!k.refusal.empty()) {
+            --self->checks_;
+            return reply(Refusal(k.status, k.refusal));
+        }
+        if (self->store_.Has_key(k.key)) {
+            --self->checks_;
+            return reply(Refusal(409, "this game is in the Hall of Fame already"));
+        }
+        auto* watcher = new QFutureWatcher<Checked>(self);
+        QObject::connect(watcher, &QFutureWatcher<Checked>::finished, self, [self, watcher, form, reply, store] {
+            watcher->deleteLater();
+            if (!self) return;
+            --self->checks_;
+            const Checked c = watcher->result();
+            if (!c.refusal.empty()) return reply(Refusal(c.status, c.refusal));
+            store(form, true, c.key, *c.packed);
+        });
+        watcher->setFuture(QtConcurrent::run([form, k, company] { return Check(form, k, company); }));
+    });
+    keyed->setFuture(QtConcurrent::run([form] { return Key_of(form); }));
 }
 
 }  // namespace vm::hof

@@ -31,9 +31,6 @@ struct ServerConfig {
     std::string company_text;  // the city the games must have been played with
     int rate_limit = 20;       // forms per address and minute; 0: no limit
     int max_checks = 64;       // checks waiting or running at once
-    // Behind a reverse proxy on this machine: a request from a loopback
-    // address is counted for the last address of its X-Forwarded-For.
-    bool behind_proxy = false;
     int listed = 100;
 };
 

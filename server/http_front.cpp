@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSslSocket>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace vm::hof {
@@ -55,13 +56,25 @@ class HttpFront::Connection : public QObject {
 public:
     Connection(HttpFront& front, QTcpSocket* socket) : QObject(&front), front_(front), socket_(socket) {
         socket_->setParent(this);
-        // Qt reads no more from the network than one request's bound ahead.
-        socket_->setReadBufferSize(MaxHead + front_.max_body + 64 * 1024);
+        // Qt reads no more from the network than the part of the request being read.
+        socket_->setReadBufferSize(HeadBuffer);
         peer_ = socket_->peerAddress();
+        trusted_ = front_.trusted_proxies.contains(peer_);
         idle_.setSingleShot(true);
         idle_.setInterval(IdleMs);
         QObject::connect(&idle_, &QTimer::timeout, this, [this] {
-            if (!busy_) Close();
+            if (!busy_ && buffer_.isEmpty()) Close();
+        });
+        deadline_.setSingleShot(true);
+        QObject::connect(&deadline_, &QTimer::timeout, this, [this] {
+            if (busy_ || closing_) return;
+            if (body_needed_ >= 0) {
+                // The body comes at MinBodyRate at least, after BodyMs of grace, and whole in time.
+                const qint64 ms = body_clock_.elapsed();
+                const qint64 owed = std::max<qint64>(0, ms - BodyMs) * MinBodyRate / 1000;
+                if (buffer_.size() + socket_->bytesAvailable() >= owed && ms < body_ms_) return deadline_.start(RateCheckMs);
+            }
+            Fail(408, "the request did not come in time");
         });
         QObject::connect(socket_, &QTcpSocket::readyRead, this, [this] { Read(); });
         QObject::connect(socket_, &QTcpSocket::disconnected, this, [this] { Gone(); });
@@ -71,8 +84,9 @@ public:
         idle_.start();
     }
     ~Connection() override {
+        Release();
         --front_.connections_;
-        if (--front_.per_address_[peer_] <= 0) front_.per_address_.remove(peer_);
+        if (!trusted_ && --front_.per_address_[peer_] <= 0) front_.per_address_.remove(peer_);
     }
 
 private:
@@ -81,7 +95,11 @@ private:
             socket_->readAll();
             return;
         }
-        idle_.start();
+        // The first byte of a request starts its deadline; later bytes do not put it off.
+        if (!busy_ && !deadline_.isActive() && socket_->bytesAvailable() > 0) {
+            idle_.stop();
+            deadline_.start(HeadMs);
+        }
         // Nothing beyond one request's bound is held while an answer is pending.
         const qsizetype room = MaxHead + front_.max_body + 4 - buffer_.size();
         if (room > 0) buffer_ += socket_->read(room);
@@ -92,7 +110,17 @@ private:
     void Parse() {
         while (!busy_ && !closing_) {
             if (body_needed_ < 0) {
+                if (buffer_.isEmpty()) return;
+                if (!deadline_.isActive()) {
+                    idle_.stop();
+                    deadline_.start(HeadMs);
+                }
                 const qsizetype end = buffer_.indexOf("\r\n\r\n");
+                // A head is ended by CR LF CR LF only; a bare LF anywhere in it is refused.
+                const qsizetype scanned = end < 0 ? buffer_.size() : end;
+                for (qsizetype i = 0; i < scanned; ++i)
+                    if (buffer_[i] == '\n' && (i == 0 || buffer_[i - 1] != '\r'))
+                        return Fail(400, "a line of the request's head does not end with CR LF");
                 if (end < 0) {
                     if (buffer_.size() > MaxHead) Fail(431, "the request's head is too large");
                     return;
@@ -100,6 +128,9 @@ private:
                 if (end > MaxHead) return Fail(431, "the request's head is too large");
                 if (!Read_head(buffer_.left(end))) return;
                 buffer_.remove(0, end + 4);
+                body_ms_ = BodyMs + body_needed_ * 1000 / MinBodyRate;
+                body_clock_.start();
+                deadline_.start(RateCheckMs);
             }
             if (buffer_.size() < body_needed_) {
                 if (socket_->bytesAvailable() > 0) buffer_ += socket_->read(body_needed_ - buffer_.size());
@@ -108,6 +139,8 @@ private:
             request_.body = buffer_.left(body_needed_);
             buffer_.remove(0, body_needed_);
             body_needed_ = -1;
+            deadline_.stop();
+            socket_->setReadBufferSize(HeadBuffer);
             Dispatch();
         }
     }
@@ -115,8 +148,9 @@ private:
     bool Read_head(const QByteArray& head) {
         request_ = HttpRequest();
         request_.peer = peer_;
+        request_.client = peer_;
         const QList<QByteArray> lines = head.split('\n');
-        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        const QList<QByteArray> first = lines.value(0).chopped(lines.size() > 1 ? 1 : 0).split(' ');
         if (first.size() != 3 || first[0].isEmpty() || !first[1].startsWith('/')) {
             Fail(400, "the request line is not understood");
             return false;
@@ -133,13 +167,34 @@ private:
             return false;
         }
         for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
+            // Every line but the last ends with the CR of its CR LF (the head was cut before the last).
+            const QByteArray line = i + 1 < lines.size() ? lines[i].chopped(1) : lines[i];
             const qsizetype colon = line.indexOf(':');
-            if (colon <= 0 || line.contains('\r')) {
+            // A field name is a token: no blank before the colon, no line folded onto the one before.
+            bool token = colon > 0;
+            for (qsizetype k = 0; token && k < colon; ++k) {
+                const char c = line[k];
+                token = c > 0x20 && c < 0x7F && c != '(' && c != ')' && c != ',' && c != '/' && c != ';' &&
+                        c != '<' && c != '=' && c != '>' && c != '?' && c != '@' && c != '[' && c != '\\' &&
+                        c != ']' && c != '{' && c != '}' && c != '"';
+            }
+            if (!token || line.contains('\r') || line.contains('\0')) {
                 Fail(400, "a header is not understood");
                 return false;
             }
-            request_.headers.emplaceBack(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+            request_.headers.emplaceBack(line.left(colon).toLower(), line.mid(colon + 1).trimmed());
+        }
+        if (trusted_) {
+            const QByteArray forwarded = request_.header("x-forwarded-for");
+            const QHostAddress last(QString::fromLatin1(forwarded.split(',').last().trimmed()));
+            if (!last.isNull()) request_.client = last;
+            if (front_.in_flight_.value(request_.client) >= front_.max_per_address) {
+                Fail(429, "too many requests from this address at once");
+                return false;
+            }
+            ++front_.in_flight_[request_.client];
+            counted_ = request_.client;
+            counted_in_flight_ = true;
         }
         keep_alive_ = request_.version == "HTTP/1.1";
         const QByteArray connection = request_.header("connection").toLower();
@@ -171,7 +226,14 @@ private:
                 Fail(413, "the body is larger than this server takes");
                 return false;
             }
+            if (front_.reserved_ + n > front_.body_budget) {
+                Fail(503, "the server is reading too many bodies at once; try again in a minute");
+                return false;
+            }
+            front_.reserved_ += n;
+            reserved_ = n;
             body_needed_ = n;
+            socket_->setReadBufferSize(n + HeadBuffer);
         } else if (request_.method == "POST") {
             Fail(411, "send the body with a Content-Length");
             return false;
@@ -202,6 +264,7 @@ private:
         Write(r, keep_alive_);
         busy_ = false;
         request_ = HttpRequest();
+        Release();
         if (!keep_alive_) {
             Close();
             return;
@@ -209,6 +272,16 @@ private:
         idle_.start();
         if (socket_->bytesAvailable() > 0) Read();
         else Parse();
+    }
+
+    // What the request held of the front's budgets.
+    void Release() {
+        front_.reserved_ -= reserved_;
+        reserved_ = 0;
+        if (counted_in_flight_) {
+            counted_in_flight_ = false;
+            if (--front_.in_flight_[counted_] <= 0) front_.in_flight_.remove(counted_);
+        }
     }
 
     void Write(const HttpResponse& r, bool keep) {
@@ -235,6 +308,9 @@ private:
         if (closing_) return;
         closing_ = true;
         buffer_.clear();
+        deadline_.stop();
+        idle_.stop();
+        if (!busy_) Release();
         socket_->disconnectFromHost();
         // A peer that never reads its answer is cut off.
         QTimer::singleShot(IdleMs, this, [this] { Gone(); });
@@ -266,7 +342,16 @@ private:
     bool closing_ = false;
     bool gone_ = false;
     QTimer idle_;
+    QTimer deadline_;  // the request being read: its head, then its body (checked every RateCheckMs)
+    QElapsedTimer body_clock_;
+    qint64 body_ms_ = 0;
+    static constexpr int RateCheckMs = 1000;
     QElapsedTimer timer_;
+    bool trusted_ = false;  // a trusted proxy's connection
+    qint64 reserved_ = 0;   // of the front's body budget
+    QHostAddress counted_;
+    bool counted_in_flight_ = false;
+    static constexpr qint64 HeadBuffer = MaxHead + 4 * 1024;
 };
 
 void HttpFront::Use_tls(const QSslConfiguration& config) {
@@ -293,13 +378,14 @@ void HttpFront::incomingConnection(qintptr descriptor) {
         }
     }
     const QHostAddress peer = socket->peerAddress();
-    if (connections_ >= max_connections || per_address_.value(peer) >= max_per_address) {
+    const bool trusted = trusted_proxies.contains(peer);
+    if (connections_ >= max_connections || (!trusted && per_address_.value(peer) >= max_per_address)) {
         socket->abort();
         delete socket;
         return;
     }
     ++connections_;
-    ++per_address_[peer];
+    if (!trusted) ++per_address_[peer];
     new Connection(*this, socket);
 }
 

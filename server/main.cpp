@@ -79,10 +79,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption rate(QStringLiteral("rate-limit"),
                                   QStringLiteral("Forms per address and minute (default 20; 0: no limit)."), QStringLiteral("n"));
     const QCommandLineOption proxy(QStringLiteral("behind-proxy"),
-                                   QStringLiteral("A reverse proxy on this machine forwards the requests: count each for the\n"
-                                                  "last address of its X-Forwarded-For."));
+                                   QStringLiteral("A reverse proxy forwards the requests: count each from the proxy's address\n"
+                                                  "(--proxy-address) for the last address of its X-Forwarded-For."));
+    const QCommandLineOption proxy_address(QStringLiteral("proxy-address"),
+                                           QStringLiteral("The trusted proxy's addresses, separated by commas (default\n"
+                                                          "127.0.0.1,::1); only with --behind-proxy."),
+                                           QStringLiteral("addresses"));
     for (const QCommandLineOption& o : {config, listen, port, database, sqlite, pg_host, pg_port, pg_name, pg_user, pg_password,
-                                        cert, key, company, rate, proxy})
+                                        cert, key, company, rate, proxy, proxy_address})
         p.addOption(o);
     p.process(app);
     if (!p.positionalArguments().isEmpty()) return Fail(QStringLiteral("unexpected argument '%1'").arg(p.positionalArguments().first()));
@@ -166,7 +170,15 @@ int main(int argc, char** argv) {
     vm::hof::ServerConfig server_config;
     server_config.company_text = city_text.toStdString();
     server_config.rate_limit = rate_limit;
-    server_config.behind_proxy = p.isSet(proxy) || (ini && ini->value(QStringLiteral("behind-proxy")).toBool());
+    if (p.isSet(proxy) || (ini && ini->value(QStringLiteral("behind-proxy")).toBool())) {
+        for (const QString& text : value(proxy_address, QStringLiteral("127.0.0.1,::1")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QHostAddress trusted(text.trimmed());
+            if (trusted.isNull()) return Fail(QStringLiteral("--proxy-address needs IP addresses"));
+            front.trusted_proxies.append(trusted);
+        }
+    } else if (!value(proxy_address).isEmpty()) {
+        return Fail(QStringLiteral("--proxy-address goes with --behind-proxy"));
+    }
     vm::hof::HallServer server(store, server_config);
     front.handler = [&server](const vm::hof::HttpRequest& r, vm::hof::HttpFront::Reply reply) { server.Handle(r, reply); };
     front.log = Say;

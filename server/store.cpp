@@ -170,8 +170,9 @@ Store::Added Store::Add(const QString& name, qint64 fortune, const QString& code
 QList<StoredResult> Store::Best(int count, bool* ok) {
     QList<StoredResult> out;
     QSqlQuery q(QSqlDatabase::database(connection_));
+    // Only verified results rank: a form without a journal is kept apart.
     q.prepare(QStringLiteral("SELECT id, name, fortune, code, verified, received_at FROM results "
-                             "ORDER BY fortune DESC, id ASC LIMIT ?"));
+                             "WHERE verified = 1 ORDER BY fortune DESC, id ASC LIMIT ?"));
     q.addBindValue(count);
     const bool done = q.exec();
     if (ok) *ok = done;
@@ -191,8 +192,15 @@ QList<StoredResult> Store::Best(int count, bool* ok) {
 
 qint64 Store::Count() {
     QSqlQuery q(QSqlDatabase::database(connection_));
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM results")) || !q.next()) return -1;
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM results WHERE verified = 1")) || !q.next()) return -1;
     return q.value(0).toLongLong();
+}
+
+bool Store::Has_key(const QByteArray& key) {
+    QSqlQuery q(QSqlDatabase::database(connection_));
+    q.prepare(QStringLiteral("SELECT 1 FROM results WHERE submission_key = ?"));
+    q.addBindValue(QString::fromLatin1(key));
+    return q.exec() && q.next();
 }
 
 }  // namespace vm::hof

@@ -7,9 +7,12 @@
 // once). SQLite runs with its write-ahead log.
 //
 // Schema 1: results(id, name, fortune, code, verified, submission_key UNIQUE,
-// journal, received_at). The key is "journal:" + the SHA-256 of a verified
-// result's journal, or "unverified:" + the SHA-256 of its three fields, so
-// the same journal (or the same three fields) is kept once.
+// journal, received_at). The key is "game:" + the SHA-256 of a verified
+// result's game (online/contest_check.h: Contest_game_identity: its seed, its
+// random source and its inputs, not the journal's text nor the name), or
+// "unverified:" + the SHA-256 of its three fields, so the same game (or the
+// same three fields) is kept once: the database's unique key decides, also
+// between several servers on one database. Only verified results rank.
 #pragma once
 
 #include <QByteArray>
@@ -59,9 +62,12 @@ public:
     // `journal`: the journal as it came (compressed), kept for a later check; empty when none.
     Added Add(const QString& name, qint64 fortune, const QString& code, bool verified, const QByteArray& key,
               const QByteArray& journal, QString* error = nullptr);
-    // The best `count` results: the largest fortunes, the earlier first among equals.
+    // The best `count` verified results: the largest fortunes, the earlier first among equals.
     QList<StoredResult> Best(int count, bool* ok = nullptr);
+    // The verified results.
     qint64 Count();
+    // A result is kept under `key` (false also when the database cannot tell).
+    bool Has_key(const QByteArray& key);
     int schema_version();
     bool postgres() const { return postgres_; }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,9 @@ constexpr const char* ReplayUsage =
     "  --json           one JSON line instead of readable lines\n"
     "  --verbose        trace every dialog and log line on stderr\n"
     "\n"
-    "exit status: 0 the replay agrees with the journal, 1 it parts from it (the\n"
+    "exit status: 0 the replay agrees with the journal (also one that ends where\n"
+    "the game asks a question, as a journal taken at the winner window does; the\n"
+    "replay says where), 1 it parts from it (the\n"
     "message names the turn and the first state item that differs) or an\n"
     "invariant broke, 2 bad arguments or a journal that cannot be read, 3 the\n"
     "engine failed.\n";
@@ -113,8 +116,17 @@ int Run_replay(int argc, char** argv) {
                     broken = "after turn " + std::to_string(session.at().turn) + ": " + b;
             };
         }
-        const bool agreed = o.to_turn >= 0 ? session.Run_to_turn(o.to_turn) : session.Run();
-        const ReplayError& error = session.error();
+        bool agreed = o.to_turn >= 0 ? session.Run_to_turn(o.to_turn) : session.Run();
+        // A journal taken while the game asked a question (the winner window's,
+        // as the game sends a contest result) ends there: everything in it agrees.
+        const std::optional<InputKind> open = session.open_question();
+        if (open) agreed = true;
+        const ReplayError no_error;
+        const ReplayError& error = open ? no_error : session.error();
+        const std::string ends_at =
+            open ? std::string(" (the journal ends where the game asks for a \"") + Input_kind_info(*open).name +
+                       "\" answer, at turn " + std::to_string(session.at().turn) + ")"
+                 : std::string();
         const std::uint64_t signature = Signature_of(e.game, e.run);
 
         if (!o.save.empty()) {
@@ -127,6 +139,7 @@ int Run_replay(int argc, char** argv) {
                                ",\"turns\":" + std::to_string(session.at().turn) +
                                ",\"checked\":" + std::to_string(session.turns_checked()) +
                                ",\"ended\":" + (session.ended() ? "true" : "false") +
+                               (open ? ",\"open_question\":" + Json_string(Input_kind_info(*open).name) : std::string()) +
                                ",\"signature\":\"" + Hex64(signature) + "\"";
             if (error) {
                 line += ",\"turn\":" + std::to_string(error.turn) + ",\"line\":" + std::to_string(error.line) +
@@ -137,9 +150,9 @@ int Run_replay(int argc, char** argv) {
             }
             std::puts((line + "}").c_str());
         } else if (agreed && broken.empty()) {
-            std::printf("%s: %lld turns replayed, every signature agrees%s; signature %s\n", o.file.c_str(),
+            std::printf("%s: %lld turns replayed, every signature agrees%s%s; signature %s\n", o.file.c_str(),
                         static_cast<long long>(session.at().turn), session.ended() ? " (the game has ended)" : "",
-                        Hex64(signature).c_str());
+                        ends_at.c_str(), Hex64(signature).c_str());
         }
         if (error)
             return Fail(o.file + ": turn " + std::to_string(error.turn) +

@@ -1,5 +1,7 @@
 // A load run of the Hall of Fame server over loopback: N genuine contest
-// games (each with a seat 1 of its own name, so each journal is new) sent by
+// games (each of a seed of its own, so each game is new: the server keeps a
+// game once whatever its player's name; seeds whose game does not reach the
+// Hall of Fame are passed over) sent by
 // C clients at once to a vellmark-hof started here; then the same journals
 // again, each of which must be refused as a duplicate. Prints the latency of
 // the sends (p50, p99, max), the results kept per second, and whether every
@@ -57,26 +59,25 @@ int main(int argc, char** argv) {
     sim::City city;
     if (!sim::Load_city(VELLMARK_SOURCE_DIR "/data/company.txt", city).empty()) return 2;
     std::vector<Send> sends(static_cast<std::size_t>(count));
-    std::atomic<int> next{0}, missed{0};
+    std::atomic<int> next_seed{1}, filled{0};
+    const int last_seed = count * 50;
     QElapsedTimer timer;
     timer.start();
     auto play = [&] {
-        for (int i = next++; i < count; i = next++) {
-            const sim::ContestGame g = sim::Play_contest_game(city, 1, "Load " + std::to_string(i));
-            if (!g.offered) {
-                ++missed;
-                continue;
-            }
+        for (int seed = next_seed++; seed <= last_seed && filled < count; seed = next_seed++) {
+            const sim::ContestGame g = sim::Play_contest_game(city, std::uint64_t(seed), "Load " + std::to_string(seed));
+            if (!g.offered) continue;
             HallOfFameForm f = Hall_of_fame_form(*g.game, g.journal);
             f.journal = qCompress(QByteArray::fromStdString(g.journal), 9).toBase64().toStdString();
-            sends[static_cast<std::size_t>(i)].body = QByteArray::fromStdString(Form_body(f));
+            const int slot = filled++;
+            if (slot < count) sends[static_cast<std::size_t>(slot)].body = QByteArray::fromStdString(Form_body(f));
         }
     };
     std::thread other(play);
     play();
     other.join();
-    if (missed > 0) {
-        std::fprintf(stderr, "%d games did not reach the Hall of Fame\n", missed.load());
+    if (filled < count) {
+        std::fprintf(stderr, "only %d of the first %d seeds' games reach the Hall of Fame\n", filled.load(), last_seed);
         return 1;
     }
     qint64 bytes = 0;

@@ -6,6 +6,7 @@
 #include "desks/bank.h"
 #include "desks/bonds.h"
 #include "engine.h"
+#include "journal/contest_door.h"
 #include "squares/buildings.h"
 #include "state/reset.h"
 #include "state/saved_game.h"
@@ -172,6 +173,10 @@ InputResult Apply_input(Engine& e, const Input& in) {
         return refused;
     }
     if (std::string why = Input_value_error(in); !why.empty()) {
+        refused.text = why;
+        return refused;
+    }
+    if (std::string why = Contest_refusal(e.game, in); !why.empty()) {
         refused.text = why;
         return refused;
     }
@@ -548,6 +553,10 @@ InputResult Session::Apply(const Input& in) {
         refused.text = why;
         return refused;
     }
+    if (std::string why = Contest_refusal(e_.game, in); !why.empty()) {
+        refused.text = why;
+        return refused;
+    }
     if (ended_) {
         refused.text = "the game has ended";
         return refused;
@@ -580,7 +589,9 @@ InputResult Session::Apply(const Input& in) {
 }
 
 InputResult Session::Take(const Input& in) {
-    if (std::string why = Door_refusal(in); !why.empty()) {
+    std::string why = Contest_refusal(e_.game, in);
+    if (why.empty()) why = Door_refusal(in);
+    if (!why.empty()) {
         InputResult refused;
         refused.accepted = false;
         refused.text = why;
@@ -698,6 +709,10 @@ bool Session::Take_answer(InputKind kind, int seat, Input& out) {
         std::string found = r.type == JournalRecord::Type::Input ? "the input " + Describe(r.input) + " at " + To_string(r.at)
                                                                  : std::string("a line of another type");
         Fail(r.line, "the game asks for " + wanted + "; the journal has " + found);
+        return false;
+    }
+    if (std::string why = Contest_refusal(e_.game, r.input); !why.empty()) {
+        Fail(r.line, "the game refuses the journal's answer " + Describe(r.input) + ": " + why);
         return false;
     }
     if (!Adopt_point(r)) return false;

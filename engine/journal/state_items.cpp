@@ -488,6 +488,68 @@ StateDifference First_difference(const Game& a, const RunState& run_a, const Gam
     return d;
 }
 
+namespace {
+
+// Each element's bytes (a text: its length and bytes; a list: its length
+// first), for comparing two states without writing them as text.
+template <class T>
+void Pack_bytes(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+void Pack_leaf(std::string& out, std::int16_t v) { Pack_bytes(out, v); }
+void Pack_leaf(std::string& out, std::int32_t v) { Pack_bytes(out, v); }
+void Pack_leaf(std::string& out, std::uint8_t v) { Pack_bytes(out, v); }
+void Pack_leaf(std::string& out, bool v) { out.push_back(v ? '1' : '0'); }
+void Pack_leaf(std::string& out, float v) { Pack_bytes(out, v); }
+void Pack_leaf(std::string& out, Money v) { Pack_bytes(out, v.raw()); }
+void Pack_leaf(std::string& out, const std::string& v) {
+    Pack_bytes(out, v.size());
+    out += v;
+}
+void Pack_leaf(std::string& out, const NewsEvent& n) {
+    Pack_leaf(out, n.Company);
+    Pack_leaf(out, n.Percent);
+    Pack_leaf(out, n.Odds);
+    Pack_leaf(out, n.TurnsLeft);
+    Pack_leaf(out, n.RumourText);
+    Pack_leaf(out, n.TelegramText);
+}
+
+template <class T>
+void Pack_field(std::string& out, const T& v) {
+    using P = Plain<T>;
+    if constexpr (IsVector<P>::value) {
+        Pack_bytes(out, v.size());
+        for (const auto& x : v) Pack_field(out, x);
+    } else if constexpr (IsArray<P>::value) {
+        for (const auto& x : v) Pack_field(out, x);
+    } else {
+        Pack_leaf(out, v);
+    }
+}
+
+}  // namespace
+
+int First_unequal_item(const Game& a, const RunState& run_a, const Game& b, const RunState& run_b) {
+    std::vector<std::string> first;
+    first.reserve(StateItemCount);
+    Visit_state_items(a, run_a, [&](const ItemSpec&, const auto& field) {
+        first.emplace_back();
+        Pack_field(first.back(), field);
+    });
+    int item = 0, unequal = -1;
+    std::string packed;
+    Visit_state_items(b, run_b, [&](const ItemSpec&, const auto& field) {
+        if (unequal < 0) {
+            packed.clear();
+            Pack_field(packed, field);
+            if (std::size_t(item) >= first.size() || packed != first[std::size_t(item)]) unequal = item;
+        }
+        ++item;
+    });
+    return unequal;
+}
+
 std::string Describe(const StateDifference& d, std::string_view first, std::string_view second) {
     if (!d) return {};
     return d.where + ": " + d.first + " in " + std::string(first) + ", " + d.second + " in " + std::string(second);

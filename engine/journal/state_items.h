@@ -208,6 +208,10 @@ struct StateDifference {
     explicit operator bool() const { return item >= 0; }
 };
 StateDifference First_difference(const Game& a, const RunState& run_a, const Game& b, const RunState& run_b);
+// The first item in which two states differ, element by element (a float
+// by its bits), or -1 when they are equal: what First_difference finds,
+// without writing a single element as text.
+int First_unequal_item(const Game& a, const RunState& run_a, const Game& b, const RunState& run_b);
 // "Cash[2]: 1500 in the first, 1200 in the second" (or "" when equal).
 std::string Describe(const StateDifference& d, std::string_view first = "the first",
                      std::string_view second = "the second");

@@ -3,11 +3,15 @@
 #include <exception>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/format.h"
 #include "core/random.h"
 #include "core/utf8.h"
 #include "engine.h"
+#include "journal/contest_door.h"
 #include "journal/journal_file.h"
 #include "journal/session.h"
 #include "journal/state_items.h"
@@ -32,7 +36,12 @@ public:
     WinnerAnswer Show_winner(const WinnerNotice& notice) override {
         ++winners;
         last = notice;
-        if (e_) seat1 = e_->game.NetWorth[1];
+        if (e_) {
+            const Game& g = e_->game;
+            seat1 = g.NetWorth[1];
+            // A one-hour game ends when its clock has run out, or when one seat is left.
+            by_rule = (g.GameType == 3 && g.TimeLeftMinutes < 1 && g.TimeLeftSeconds < 1) || g.PlayerCount <= 1;
+        }
         return WinnerAnswer::End;
     }
     void attach(const Engine* e) { e_ = e; }
@@ -40,6 +49,7 @@ public:
     int winners = 0;
     WinnerNotice last;
     Money seat1;
+    bool by_rule = false;
 
 private:
     const Engine* e_;
@@ -51,37 +61,30 @@ ContestCheck Refused(std::string why) {
     return c;
 }
 
-// The image's lines by item name.
-std::vector<std::pair<std::string, std::string>> Image_lines(const Game& g, const RunState& run) {
-    std::vector<std::pair<std::string, std::string>> lines;
-    const std::string image = Write_state_image(g, run);
-    std::size_t at = 0;
-    while (at < image.size()) {
-        std::size_t end = image.find('\n', at);
-        if (end == std::string::npos) end = image.size();
-        const std::string line = image.substr(at, end - at);
-        const std::size_t blank = line.find(' ');
-        lines.emplace_back(line.substr(0, blank), line);
-        at = end + 1;
-    }
-    return lines;
-}
-
 bool Computer_name(const std::string& name) {
     return name == "Barry Broker" || name == "Uncle Vellmark" || name == "Mr Clubs" || name == "Mr Vellmark";
 }
 
 // The reading, the start and its random source; fills `journal`, `start`.
-ContestCheck Check_start(std::string_view journal_text, std::string_view company_text, Journal& journal) {
+ContestCheck Check_read_start(std::string_view company_text, const Journal& journal, std::unique_ptr<Game>& start);
+
+ContestCheck Check_start(std::string_view journal_text, std::string_view company_text, Journal& journal,
+                         std::unique_ptr<Game>& start) {
     if (journal_text.size() > MaxOnlineJournal) return Refused("the journal is larger than 16 MB");
     if (const JournalRead read = Read_journal(std::string(journal_text), journal); !read)
         return Refused("the journal cannot be read: " + read.message);
+    return Check_read_start(company_text, journal, start);
+}
+
+// The start of a journal read.
+ContestCheck Check_read_start(std::string_view company_text, const Journal& journal, std::unique_ptr<Game>& start) {
+    if (journal.text.size() > MaxOnlineJournal) return Refused("the journal is larger than 16 MB");
     for (const JournalRecord& r : journal.records)
         if (r.type == JournalRecord::Type::Saved || r.type == JournalRecord::Type::Resumed)
             return Refused("the journal's game was saved: a contest game never is");
 
     const StartBlock& block = journal.start;
-    auto start = std::make_unique<Game>();
+    start = std::make_unique<Game>();
     RunState start_run;
     if (const ImageRead read = Read_start_state(journal, block, *start, start_run); !read.ok)
         return Refused("the journal's start cannot be read: " + read.message);
@@ -126,12 +129,9 @@ ContestCheck Check_start(std::string_view journal_text, std::string_view company
     f.PlayerName[1] = s.PlayerName[1];
     f.PlayerName[2] = s.PlayerName[2];
 
-    const auto want = Image_lines(f, fresh->run);
-    const auto have = Image_lines(s, start_run);
-    if (want.size() != have.size()) return Refused("the journal's start is not a state of this game");
-    for (std::size_t i = 0; i < want.size(); ++i)
-        if (want[i].second != have[i].second)
-            return Refused("the journal does not start as a new contest game (" + have[i].first + " differs)");
+    // Compared element by element: the first item that differs is named.
+    if (const int item = First_unequal_item(f, fresh->run, s, start_run); item >= 0)
+        return Refused("the journal does not start as a new contest game (" + std::string(State_item_name(item)) + " differs)");
     if (s.PlayerToken[1] < 1 || s.PlayerToken[1] > 5 || s.PlayerToken[1] == s.PlayerToken[2])
         return Refused("the journal does not start as a new contest game (PlayerToken differs)");
     const std::string name = Trim(s.PlayerName[1]);
@@ -147,27 +147,72 @@ ContestCheck Check_start(std::string_view journal_text, std::string_view company
     return c;
 }
 
+void Put_number(std::string& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
 }  // namespace
+
+std::string Contest_game_identity(const Journal& journal) {
+    std::string out = "vellmark-contest-game 1\n";
+    Put_number(out, journal.start.seed);
+    for (const std::uint64_t w : journal.start.random) Put_number(out, w);
+    for (const JournalRecord& r : journal.records) {
+        if (r.type != JournalRecord::Type::Input) continue;
+        const Input& in = r.input;
+        Put_number(out, static_cast<std::uint64_t>(r.at.turn));
+        Put_number(out, static_cast<std::uint64_t>(r.at.step));
+        out.push_back(static_cast<char>(in.seat));
+        out.push_back(static_cast<char>(in.kind));
+        out.push_back(static_cast<char>(in.numbers.size()));
+        for (const std::int64_t n : in.numbers) Put_number(out, static_cast<std::uint64_t>(n));
+        Put_number(out, in.text.size());
+        out += in.text;
+    }
+    return out;
+}
 
 ContestCheck Check_contest_start(std::string_view journal_text, std::string_view company_text) {
     Journal journal;
+    std::unique_ptr<Game> start;
     try {
-        return Check_start(journal_text, company_text, journal);
+        return Check_start(journal_text, company_text, journal, start);
     } catch (const std::exception&) {
         return Refused("the journal cannot be checked");
     }
 }
 
 ContestCheck Check_contest_journal(std::string_view journal_text, std::string_view company_text) {
+    Journal journal;
     try {
-        Journal journal;
-        ContestCheck c = Check_start(journal_text, company_text, journal);
-        if (!c) return c;
+        if (journal_text.size() > MaxOnlineJournal) return Refused("the journal is larger than 16 MB");
+        if (const JournalRead read = Read_journal(std::string(journal_text), journal); !read)
+            return Refused("the journal cannot be read: " + read.message);
+    } catch (const std::exception&) {
+        return Refused("the journal cannot be checked");
+    }
+    return Check_contest_journal(journal, company_text);
+}
 
-        // The clock against the turns.
+ContestCheck Check_contest_journal(const Journal& journal, std::string_view company_text) {
+    try {
+        std::unique_ptr<Game> start;
+        ContestCheck c = Check_read_start(company_text, journal, start);
+        if (!c) return c;
+        c.key = Contest_game_identity(journal);
+
+        // Every input a contest game may take, and the clock against the turns.
         for (const JournalRecord& r : journal.records) {
             if (r.type != JournalRecord::Type::Input) continue;
-            if (r.input.kind == InputKind::Clock && !r.input.numbers.empty()) c.clock_seconds += r.input.numbers[0];
+            if (std::string why = Contest_refusal(*start, r.input); !why.empty())
+                return Refused("line " + std::to_string(r.line) + ": " + why);
+            if (r.input.kind == InputKind::Clock && !r.input.numbers.empty()) {
+                c.clock_seconds += r.input.numbers[0];
+                // A tick or so may come while the hour runs out (a genuine game's clock counts 3,601 at times).
+                if (c.clock_seconds > ContestSeconds + TurnsBeyondClock)
+                    return Refused("line " + std::to_string(r.line) + ": the clock runs past the contest game's " +
+                                   std::to_string(ContestSeconds) + " seconds");
+            }
             if (r.input.kind == InputKind::Turn || r.input.kind == InputKind::Computer_turn) ++c.turns;
         }
         if (c.turns > c.clock_seconds + TurnsBeyondClock)
@@ -188,6 +233,7 @@ ContestCheck Check_contest_journal(std::string_view journal_text, std::string_vi
                 return Refused("the journal does not replay: turn " + std::to_string(error.turn) + ": " + error.message);
         }
         if (table.winners == 0) return Refused("the journal's game has not ended");
+        if (!table.by_rule) return Refused("the game did not end by its clock or by its last seat standing");
         if (!table.last.offer_online)
             return Refused("the game's end does not enter the Hall of Fame on the Internet (a contest game with more "
                            "than $100,000,000 for seat 1)");
@@ -198,15 +244,30 @@ ContestCheck Check_contest_journal(std::string_view journal_text, std::string_vi
     }
 }
 
-std::string Check_submission(const HallOfFameForm& form, std::string_view journal_text, std::string_view company_text,
-                             ContestCheck* out) {
-    ContestCheck c = Check_contest_journal(journal_text, company_text);
-    if (out) *out = c;
+namespace {
+
+std::string Submission_refusal(const HallOfFameForm& form, std::string_view journal_text, const ContestCheck& c) {
     if (!c) return c.reason;
     if (Verification_code(journal_text) != form.code) return "the code is not the journal's";
     if (form.fortune != c.fortune) return "the fortune is not the one the journal's game ended with";
     if (Through_cp1252(c.name) != form.name) return "the name is not the journal's player's";
     return {};
+}
+
+}  // namespace
+
+std::string Check_submission(const HallOfFameForm& form, const Journal& journal, std::string_view company_text,
+                             ContestCheck* out) {
+    const ContestCheck c = Check_contest_journal(journal, company_text);
+    if (out) *out = c;
+    return Submission_refusal(form, journal.text, c);
+}
+
+std::string Check_submission(const HallOfFameForm& form, std::string_view journal_text, std::string_view company_text,
+                             ContestCheck* out) {
+    const ContestCheck c = Check_contest_journal(journal_text, company_text);
+    if (out) *out = c;
+    return Submission_refusal(form, journal_text, c);
 }
 
 }  // namespace vm

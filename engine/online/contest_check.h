@@ -20,7 +20,14 @@
 //     is a contest game still, and seat 1 has more than $100,000,000);
 //  5. the game did not play more turns than its clock counted seconds (plus
 //     a few): the clock of a game whose ticks were held back cannot have
-//     stood still while the game went on.
+//     stood still while the game went on; and its clock counted no more
+//     than the hour (ContestSeconds, with the same few to spare);
+//  6. it holds no input a contest game cannot take (journal/contest_door.h:
+//     typed words, a seat handed to another kind of player, a deal or an
+//     answer for the computer's seat), named by its line before anything is
+//     replayed;
+//  7. the winner window came by the game's own rules: its clock ran out, or
+//     one seat was left standing.
 // The result names seat 1's trimmed name and fortune in whole dollars at the
 // winner window. The engine's own rules decide everything else.
 //
@@ -37,6 +44,8 @@
 namespace vm {
 
 inline constexpr int MaxSetupDraws = 10'000;
+// The clock of a one-hour game counts no more than this.
+inline constexpr std::int64_t ContestSeconds = 3'600;
 inline constexpr std::int64_t TurnsBeyondClock = 10;
 
 struct ContestCheck {
@@ -46,8 +55,17 @@ struct ContestCheck {
     std::int64_t fortune = 0;  // seat 1's fortune at the winner window, whole dollars
     std::int64_t turns = 0;
     std::int64_t clock_seconds = 0;
+    std::string key;  // Contest_game_identity of the journal (once it reads)
     explicit operator bool() const { return ok; }
 };
+
+struct Journal;
+
+// What makes a contest game the game it is, whatever its journal's header
+// lines or seat 1's name and token: the seed, the random source's state at
+// the start and every input with its point. Two journals of the same game
+// give the same bytes (the server keeps one result per game by its hash).
+std::string Contest_game_identity(const Journal& journal);
 
 // Steps 1 and 2 alone: the journal starts as a new contest game set up with
 // the city `company_text` starts.
@@ -55,11 +73,15 @@ ContestCheck Check_contest_start(std::string_view journal_text, std::string_view
 
 // The whole check.
 ContestCheck Check_contest_journal(std::string_view journal_text, std::string_view company_text);
+// The same for a journal read already (Read_journal), which is not read again.
+ContestCheck Check_contest_journal(const Journal& journal, std::string_view company_text);
 
 // A form with a journal: the journal passes, its code is the form's, and its
 // name and fortune are the form's (the name as it arrives through the code
 // page). "" or why not.
 std::string Check_submission(const HallOfFameForm& form, std::string_view journal_text, std::string_view company_text,
+                             ContestCheck* check = nullptr);
+std::string Check_submission(const HallOfFameForm& form, const Journal& journal, std::string_view company_text,
                              ContestCheck* check = nullptr);
 
 }  // namespace vm

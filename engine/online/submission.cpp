@@ -114,7 +114,12 @@ FormRead Read_hall_of_fame_form(std::string_view body) {
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     if (name.empty()) return Refuse("the name is empty");
     if (Utf8_length(name) > MaxOnlineName) return Refuse("the name is longer than 14 characters");
-    if (name.find('\0') != std::string_view::npos) return Refuse("the name holds a character that is not allowed");
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        const bool c1 = b == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+        if (b < 0x20 || b == 0x7F || c1) return Refuse("the name holds a control character, which is not allowed");
+    }
     if (name.find("\xEF\xBF\xBD") != std::string_view::npos)
         return Refuse("the name holds a byte the code page does not define");
     f.name = std::string(name);

@@ -77,7 +77,7 @@ struct FormRead {
 // Reads and checks a body as the server gets it: at most MaxFormBody bytes;
 // the fields name, fortune, code (each once) and journal (at most once),
 // nothing else; every value well encoded. The name: 1..14 characters after
-// the blanks at either end are dropped, no NUL and no byte the code page
+// the blanks at either end are dropped, no control character (below a blank, DEL, U+0080..U+009F) and no byte the code page
 // leaves undefined. The fortune: digits only, no leading zero, at least
 // OnlineFortuneFloor (a fortune a little above it shows as it) and at most
 // OnlineFortuneCeiling. The code: 12

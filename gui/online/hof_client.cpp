@@ -6,6 +6,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 
 #include "online/url_encode.h"
 #include "state/settings_store.h"
@@ -29,6 +31,34 @@ bool Loopback(const QString& host) {
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
 }
+
+// The form's body as the network layer reads it: once. A request the
+// connection lost after the body went out is never sent again by itself
+// (the network layer, finding it cannot read the body a second time, ends
+// the request with an error), so a result cannot arrive twice.
+class OnceBody : public QIODevice {
+public:
+    explicit OnceBody(const QByteArray& body, QObject* parent) : QIODevice(parent), body_(body) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return body_.size() - at_ + QIODevice::bytesAvailable(); }
+    bool reset() override { return at_ == 0; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        const qint64 n = std::min<qint64>(max, body_.size() - at_);
+        if (n <= 0) return -1;
+        std::memcpy(data, body_.constData() + at_, std::size_t(n));
+        at_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray body_;
+    qint64 at_ = 0;
+};
 
 }  // namespace
 
@@ -62,6 +92,12 @@ QString Hall_of_fame_url(const OnlineSettings& settings, const QString& path, QU
 HofClient::HofClient(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     network_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    deadline_.setSingleShot(true);
+    QObject::connect(&deadline_, &QTimer::timeout, this, [this] {
+        if (!reply_) return;
+        timed_out_ = true;
+        reply_->abort();
+    });
 }
 
 HofClient::~HofClient() {
@@ -82,8 +118,13 @@ void HofClient::Post_form(const OnlineSettings& settings, const QByteArray& body
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       Agent());
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     request.setTransferTimeout(TimeoutMs);
-    Start(network_->post(request, body), true);
+    auto* device = new OnceBody(body, nullptr);
+    QNetworkReply* reply = network_->post(request, device);
+    device->setParent(reply);
+    Start(reply, true);
 }
 
 void HofClient::Get_list(const OnlineSettings& settings) {
@@ -107,6 +148,9 @@ void HofClient::Start(QNetworkReply* reply, bool post) {
     running_ = true;
     post_ = post;
     cancelled_ = false;
+    timed_out_ = false;
+    // The whole request, not only each wait, ends within TimeoutMs.
+    deadline_.start(TimeoutMs);
     QObject::connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
         if (received > MaxReply) reply->abort();
     });
@@ -115,16 +159,20 @@ void HofClient::Start(QNetworkReply* reply, bool post) {
         if (reply != reply_) return;
         reply_ = nullptr;
         running_ = false;
+        deadline_.stop();
         Outcome o;
         o.cancelled = cancelled_;
         o.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->isOpen()) o.reply = reply->read(MaxReply);
         if (cancelled_) {
             o.error = QStringLiteral("cancelled");
-        } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+        } else if (timed_out_ || reply->error() == QNetworkReply::OperationCanceledError) {
             o.error = QStringLiteral("no answer within %1 seconds").arg(TimeoutMs / 1000);
         } else if (o.status == 0) {
             o.error = reply->errorString();
+        } else if (o.status == 409 && post_) {
+            o.error = QStringLiteral("the result is already in the Hall of Fame");
+            o.already = true;
         } else if (o.status != 200) {
             o.error = QStringLiteral("the server answered %1").arg(o.status);
         }

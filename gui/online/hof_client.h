@@ -11,15 +11,17 @@
 // https is always taken; plain http only for a loopback host (localhost,
 // 127.x.x.x, ::1) or when allowed. The system's proxy settings are used.
 //
-// A request runs without blocking the window, ends after TimeoutMs without
-// an answer, can be cancelled, follows no redirect, reads at most MaxReply
-// bytes, and is never repeated by itself. `finished` comes exactly once
+// A request runs without blocking the window, ends TimeoutMs after it began
+// whatever trickles in meanwhile, can be cancelled, follows no redirect,
+// reads at most MaxReply bytes, and is never repeated by itself (nor by the
+// network layer: the form's body can be read once). `finished` comes exactly once
 // (also for a request refused before it went out).
 #pragma once
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 
@@ -57,6 +59,7 @@ public:
         QByteArray reply;
         QString error;           // what went wrong, for the person
         bool cancelled = false;
+        bool already = false;    // the post: the server has this game already (409)
     };
 
     explicit HofClient(QObject* parent = nullptr);
@@ -80,6 +83,8 @@ private:
     bool running_ = false;
     bool post_ = false;
     bool cancelled_ = false;
+    bool timed_out_ = false;
+    QTimer deadline_;
 };
 
 }  // namespace vm::gui

@@ -69,9 +69,14 @@ void SendingWindow::reject() {
     client_.Cancel();
 }
 
-QString Online_confirmation(const std::string& lines) {
+QString Online_confirmation(const std::string& lines, bool with_record) {
     return QStringLiteral("To register your result the following information will be sent to us:\n\n") +
-           QString::fromStdString(lines);
+           QString::fromStdString(lines) +
+           (with_record ? QStringLiteral("\n* The record of your game, by which the result is checked") : QString());
+}
+
+QString Online_already() {
+    return QStringLiteral("The registration failed: this game is already in the Hall of Fame.");
 }
 
 QString Online_success() {
@@ -89,7 +94,7 @@ bool Offer_hall_of_fame(Services& services, const std::string& journal_text, QWi
     HallOfFameForm form = Hall_of_fame_form(g, journal_text);
     const std::string lines = Form_lines(form);
     {
-        MessageWindow ask(services, Online_confirmation(lines), {}, parent);
+        MessageWindow ask(services, Online_confirmation(lines, !journal_text.empty()), {}, parent);
         ask.Replace_ok(QStringLiteral("Send"), QStringLiteral("Cancel"));
         ask.Place(services.board_area());
         ask.exec();
@@ -104,7 +109,10 @@ bool Offer_hall_of_fame(Services& services, const std::string& journal_text, QWi
         sending.exec();
         outcome = sending.outcome();
     }
-    MessageWindow told(services, outcome.succeeded ? Online_success() : Online_failure(lines, settings.email), {}, parent);
+    const QString result = outcome.succeeded ? Online_success()
+                           : outcome.already ? Online_already()
+                                             : Online_failure(lines, settings.email);
+    MessageWindow told(services, result, {}, parent);
     told.Stay_open();
     told.Place(services.board_area());
     told.exec();

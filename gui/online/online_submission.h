@@ -6,8 +6,9 @@
 //  3. Send: the form (with the game's journal) goes to the server while a
 //     note says so, with Cancel; the window does not freeze, and no answer
 //     within 15 seconds is a failure;
-//  4. "The registration succeeded." when the server took it, else the text
-//     to send by e-mail, with the address from the settings. Nothing is sent
+//  4. "The registration succeeded." when the server took it; when it has
+//     the game already, that it is already in the Hall of Fame; else the
+//     text to send by e-mail, with the address from the settings. Nothing is sent
 //     again by itself, and the game's state is only read.
 #pragma once
 
@@ -47,7 +48,10 @@ private:
 };
 
 // The texts of the steps.
-QString Online_confirmation(const std::string& lines);
+// With the game's record (its journal) the confirmation says so in a last line.
+QString Online_confirmation(const std::string& lines, bool with_record = true);
+// The server has this game already (it answered 409).
+QString Online_already();
 QString Online_success();
 QString Online_failure(const std::string& lines, const QString& email);
 

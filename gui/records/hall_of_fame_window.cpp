@@ -1,6 +1,8 @@
 #include "records/hall_of_fame_window.h"
 
 #include <QJsonArray>
+#include <algorithm>
+#include <cmath>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -10,6 +12,7 @@
 
 #include "app/services.h"
 #include "core/format.h"
+#include "online/submission.h"
 #include "records/winner_window.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
@@ -18,6 +21,7 @@
 namespace vm::gui {
 
 namespace {
+constexpr int MaxOnlineRows = 100;
 constexpr int Width = 500;
 constexpr int Height = 372;
 constexpr QRectF Plaque(20, 54, Width - 40, 238);
@@ -88,19 +92,27 @@ void HallOfFameWindow::Take_list(const HofClient::Outcome& o) {
                            .arg(o.succeeded ? QStringLiteral("its answer cannot be read") : o.error));
         return;
     }
+    // Whatever the server sends, only what fits becomes a row: at most the
+    // list's length, a fortune a whole number of dollars the game can hold.
     const QJsonArray entries = doc.object().value(QStringLiteral("entries")).toArray();
     for (const QJsonValue& v : entries) {
+        if (rows_->count() >= MaxOnlineRows) break;
         const QJsonObject e = v.toObject();
-        const qint64 fortune = qint64(e.value(QStringLiteral("fortune")).toDouble());
+        const QJsonValue value = e.value(QStringLiteral("fortune"));
+        const double figure = value.toDouble(-1);
+        if (!value.isDouble() || !std::isfinite(figure) || figure < 0) continue;
+        const std::int64_t ceiling = std::min<std::int64_t>(OnlineFortuneCeiling, Money::MaxWhole);
+        const std::int64_t fortune = figure >= double(ceiling) ? ceiling : std::int64_t(figure);
+        const int rank = std::clamp(e.value(QStringLiteral("rank")).toInt(), 0, 1'000'000);
         QString name = e.value(QStringLiteral("name")).toString().left(40);
         for (QChar& c : name)
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QChar(0xFFFD);
+            if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F)) c = QChar(0xFFFD);
         rows_->addItem(QStringLiteral("%1. %2   %3%4")
-                           .arg(e.value(QStringLiteral("rank")).toInt())
+                           .arg(rank)
                            .arg(name, QString::fromStdString(Format_amount(Money::whole(fortune))),
                                 e.value(QStringLiteral("verified")).toBool() ? QStringLiteral("   \u2714") : QString()));
     }
-    if (entries.isEmpty()) {
+    if (rows_->count() == 0) {
         note_->setText(QStringLiteral("No results on the Hall of Fame on the Internet yet."));
         return;
     }

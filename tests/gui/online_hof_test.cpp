@@ -20,6 +20,10 @@
 #include <QTcpSocket>
 #include <QtEndian>
 #include <QtTest>
+#include <algorithm>
+#include <zlib.h>
+#include <functional>
+#include <memory>
 
 #include "app/game_journal.h"
 #include "app/program.h"
@@ -130,6 +134,46 @@ QByteArray Form(const std::string& name, std::int64_t fortune, const std::string
     return QByteArray::fromStdString(Form_body(f));
 }
 
+// A stand-in server on loopback: answers every request with `answer(request)`
+// once the whole request has come (an empty answer: the connection is
+// closed without one), and counts the requests.
+class StandIn {
+public:
+    explicit StandIn(std::function<QByteArray(const QByteArray&)> answer) : answer_(std::move(answer)) {
+        listener.listen(QHostAddress::LocalHost);
+        QObject::connect(&listener, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* peer = listener.nextPendingConnection()) {
+                auto got = std::make_shared<QByteArray>();
+                QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer, got] {
+                    *got += peer->readAll();
+                    const qsizetype head = got->indexOf("\r\n\r\n");
+                    if (head < 0) return;
+                    const QRegularExpressionMatch m =
+                        QRegularExpression(QStringLiteral("(?i)content-length: *(\\d+)")).match(QString::fromLatin1(got->left(head)));
+                    if (got->size() < head + 4 + (m.hasMatch() ? m.captured(1).toLongLong() : 0)) return;
+                    ++requests;
+                    const QByteArray reply = answer_(*got);
+                    got->clear();
+                    if (!reply.isEmpty()) peer->write(reply);
+                    peer->disconnectFromHost();
+                });
+                QObject::connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()); }
+    QTcpServer listener;
+    int requests = 0;
+
+private:
+    std::function<QByteArray(const QByteArray&)> answer_;
+};
+
+QByteArray Json_reply(const QByteArray& body) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
 }  // namespace
 
 class OnlineHofTest : public QObject {
@@ -232,8 +276,294 @@ private Q_SLOTS:
         // The same game again: the e-mail text, nothing more kept.
         const QStringList again = Win(game_, QStringLiteral("Send"));
         QCOMPARE(again.size(), 3);
-        QCOMPARE(again[2], Online_failure(lines.toStdString(), QStringLiteral("results@hof.example.org")));
+        QCOMPARE(again[2], Online_already());
         QCOMPARE(Entries(server_->url).size(), 1);
+    }
+
+
+
+    void forged_contest_games_are_refused_by_line_and_a_game_is_kept_once() {
+        // Run after the genuine game of seed 1 is kept. Each journal is the genuine one with one change.
+        const QString form = server_->url + QStringLiteral("/vellmark2/reghof.asp");
+        const std::string& j = game_.journal;
+        const std::size_t first_input = j.find("\nI ") + 1;
+        const auto inserted = [&](const std::string& lines) { return j.substr(0, first_input) + lines + j.substr(first_input); };
+        std::string words;
+        for (int i = 0; i < 20; ++i) words += "I 0.0 0 word 1\n";
+        std::string long_clock = j;
+        long_clock.replace(long_clock.find(" clock 1\n"), 9, " clock 3700\n");
+        std::string other_name = j;
+        other_name.replace(other_name.find("Ann B. Smith"), 12, "Bo");
+        std::string other_program = j;
+        other_program.insert(other_program.find("\nprogram ") + 9, "9.");
+        std::string other_display = j;
+        const std::size_t display = other_display.find("\ndisplay ") + 9;
+        other_display[display] = other_display[display] == '1' ? '0' : '1';
+        struct Case {
+            const char* what;
+            QByteArray body;
+            int status;
+            const char* why;
+        };
+        const std::int64_t f = game_.fortune;
+        const Case cases[] = {
+            {"20 credit words before turn 1", Form("Ann B. Smith", f + 200'000'000, inserted(words)), 422, "takes no typed word"},
+            {"a word that adds time", Form("Ann B. Smith", f, inserted("I 0.0 0 word 3\n")), 422, "takes no typed word"},
+            {"the computer's seat handed to a person", Form("Ann B. Smith", f, inserted("I 0.0 2 seat-player 1\n")), 422, "keep their players"},
+            {"a deal for the computer's seat", Form("Ann B. Smith", f, inserted("I 0.0 2 trade 1 1 100\n")), 422, "not the contest game's person"},
+            {"an answer for the computer's seat", Form("Ann B. Smith", f, inserted("I 0.0 2 plea 2\n")), 422, "not the contest game's person"},
+            {"a clock past the hour", Form("Ann B. Smith", f, long_clock), 422, "past the contest game's 3600 seconds"},
+            {"the same game under another name", Form("Bo", f, other_name), 409, "already"},
+            {"the same game from another program", Form("Ann B. Smith", f, other_program), 409, "already"},
+            {"the same game on another screen", Form("Ann B. Smith", f, other_display), 409, "already"},
+        };
+        for (const Case& c : cases) {
+            const Answer a = Request(form, c.body, true);
+            QVERIFY2(a.status == c.status && a.body.contains(c.why),
+                     qPrintable(QStringLiteral("%1: %2 %3").arg(QLatin1String(c.what)).arg(a.status).arg(QString::fromUtf8(a.body))));
+        }
+        const Answer credit = Request(form, cases[0].body, true);
+        QVERIFY2(credit.body.contains("line "), credit.body.constData());
+
+        // Forms without a journal are kept apart: never listed, whatever they claim.
+        for (int i = 0; i < 3; ++i) {
+            HallOfFameForm claim{"Claim " + std::to_string(i), OnlineFortuneCeiling - i, "0A1B2C3D4E5F", {}};
+            const Answer a = Request(form, QByteArray::fromStdString(Form_body(claim)), true);
+            QVERIFY2(a.status == 200 && a.body.contains("unverified"), a.body.constData());
+        }
+        const QJsonObject list = QJsonDocument::fromJson(Request(server_->url + QStringLiteral("/halloffame.json")).body).object();
+        const QJsonArray entries = list.value(QStringLiteral("entries")).toArray();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Ann B. Smith"));
+        QVERIFY(!Request(server_->url + QLatin1Char('/')).body.contains("Claim"));
+        // A name with a control character is refused.
+        const Answer bell = Request(form, "name=a%07b&fortune=200000000&code=0A1B2C3D4E5F", true);
+        QVERIFY2(bell.status == 400 && bell.body.contains("control character"), bell.body.constData());
+    }
+
+
+    void slow_and_many_connections_do_not_keep_out_an_honest_form() {
+        // 40 connections from one address trickle a head, 20 from another a 2 MB
+        // body, a byte every 300 ms; an honest form from a third still gets in.
+        const QUrl u(server_->url);
+        std::vector<std::unique_ptr<QTcpSocket>> slow;
+        auto open = [&](const char* from, int count, const QByteArray& start) {
+            for (int i = 0; i < count; ++i) {
+                auto s = std::make_unique<QTcpSocket>();
+                s->bind(QHostAddress(QString::fromLatin1(from)), 0);
+                s->connectToHost(u.host(), quint16(u.port()));
+                if (s->waitForConnected(2000)) s->write(start);
+                slow.push_back(std::move(s));
+            }
+        };
+        open("127.0.0.2", 40, "POST /vellmark2/reghof.asp HTTP/1.1\r\nHost: x");
+        open("127.0.0.3", 20, "POST /vellmark2/reghof.asp HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: 2000000\r\n\r\nname=");
+        QTimer trickle;
+        QObject::connect(&trickle, &QTimer::timeout, [&] {
+            for (auto& s : slow)
+                if (s->state() == QAbstractSocket::ConnectedState) s->write("a");
+        });
+        trickle.start(300);
+        QTest::qWait(1000);
+        HallOfFameForm honest{"Honest", 250'000'000, "0A1B2C3D4E5F", {}};
+        const Answer a = Request(server_->url + QStringLiteral("/vellmark2/reghof.asp"), QByteArray::fromStdString(Form_body(honest)), true);
+        QVERIFY2(a.status == 200, a.body.constData());
+        // Every slow connection is cut at its deadline, however its bytes trickle.
+        QByteArray got;
+        const auto all_cut = [&] {
+            for (auto& s : slow) {
+                got += s->readAll();
+                if (s->state() == QAbstractSocket::ConnectedState) return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(all_cut(), 20000);
+        QVERIFY2(got.contains("408"), got.left(200).constData());
+    }
+
+    void a_packed_journal_that_unpacks_past_its_bound_is_refused_within_a_memory_ceiling() {
+        // 400 MB of zeros in a zlib stream of some 400 KB, declared as 16 MB.
+        QByteArray stream;
+        {
+            z_stream z{};
+            QVERIFY(deflateInit(&z, 9) == Z_OK);
+            const QByteArray zeros(1 << 20, '\0');
+            char out[1 << 16];
+            for (int mb = 0; mb < 400; ++mb) {
+                z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+                z.avail_in = uInt(zeros.size());
+                do {
+                    z.next_out = reinterpret_cast<Bytef*>(out);
+                    z.avail_out = sizeof out;
+                    deflate(&z, mb == 399 ? Z_FINISH : Z_NO_FLUSH);
+                    stream.append(out, qsizetype(sizeof out - z.avail_out));
+                } while (z.avail_out == 0);
+            }
+            deflateEnd(&z);
+        }
+        QByteArray packed(4, '\0');
+        qToBigEndian<quint32>(quint32(MaxOnlineJournal), packed.data());
+        packed += stream;
+        const auto peak_kb = [&] {
+            QFile status(QStringLiteral("/proc/%1/status").arg(server_->process.processId()));
+            if (!status.open(QIODevice::ReadOnly)) return qint64(-1);
+            const QByteArray text = status.readAll();
+            const qsizetype at = text.indexOf("VmHWM:");
+            return text.mid(at + 6, text.indexOf('\n', at) - at - 6).trimmed().split(' ').first().toLongLong();
+        };
+        const qint64 before = peak_kb();
+        QVERIFY(before > 0);
+        const QByteArray body = "name=Ann&fortune=200000000&code=0A1B2C3D4E5F&journal=" +
+                                QByteArray::fromStdString(Url_encode_value(packed.toBase64().toStdString()));
+        QVERIFY(body.size() < qsizetype(MaxFormBody));
+        const Answer a = Request(server_->url + QStringLiteral("/vellmark2/reghof.asp"), body, true);
+        QVERIFY2(a.status == 400 && a.body.contains("cannot be unpacked"), a.body.constData());
+        // The journal is never unpacked beyond its bound (16 MB) and a piece.
+        const qint64 grown = peak_kb() - before;
+        QVERIFY2(grown < 48 * 1024, qPrintable(QString::number(grown)));
+    }
+
+    void heads_are_read_strictly() {
+        struct Case {
+            const char* what;
+            QByteArray request;
+            int status;
+        };
+        const Case cases[] = {
+            {"a blank before a header's colon", "GET / HTTP/1.1\r\nHost : x\r\n\r\n", 400},
+            {"a folded header line", "GET / HTTP/1.1\r\nHost: x\r\nX-A: a\r\n b\r\n\r\n", 400},
+            {"a head ended by bare LFs", "GET / HTTP/1.1\nHost: x\n\n", 400},
+            {"a bare LF inside a head", "GET / HTTP/1.1\r\nHost: x\nX-A: b\r\n\r\n", 400},
+            {"a well formed head", "GET /halloffame.json HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 200},
+        };
+        for (const Case& c : cases) {
+            const Answer a = Raw(server_->url, c.request);
+            QVERIFY2(a.status == c.status, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.what)).arg(a.status)));
+        }
+    }
+
+
+    void two_servers_on_one_database_keep_a_game_sent_to_both_at_once_once() {
+        HofServer first(dir_.path(), QStringLiteral("race"), {QStringLiteral("--rate-limit"), QStringLiteral("0")});
+        HofServer second(dir_.path(), QStringLiteral("race"), {QStringLiteral("--rate-limit"), QStringLiteral("0")});
+        QVERIFY(!first.url.isEmpty() && !second.url.isEmpty());
+        const QByteArray body = Form("Ann B. Smith", game_.fortune, game_.journal);
+        QNetworkAccessManager net;
+        QList<int> statuses;
+        int pending = 0;
+        for (const QString& url : {first.url, second.url}) {
+            QNetworkRequest r{QUrl(url + QStringLiteral("/vellmark2/reghof.asp"))};
+            r.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+            r.setTransferTimeout(30000);
+            QNetworkReply* reply = net.post(r, body);
+            ++pending;
+            QObject::connect(reply, &QNetworkReply::finished, [&statuses, &pending, reply] {
+                statuses << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                --pending;
+                reply->deleteLater();
+            });
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(pending == 0, 60000);
+        std::sort(statuses.begin(), statuses.end());
+        QCOMPARE(statuses, (QList<int>{200, 409}));
+        QCOMPARE(Entries(first.url).size(), 1);
+        QCOMPARE(Entries(second.url).size(), 1);
+    }
+
+
+    void behind_a_trusted_proxy_each_forwarded_address_counts_not_the_proxy() {
+        HofServer proxied(dir_.path(), QStringLiteral("limited"),
+                          {QStringLiteral("--rate-limit"), QStringLiteral("1"), QStringLiteral("--behind-proxy")});
+        QVERIFY(!proxied.url.isEmpty());
+        // 40 connections from the proxy's address: more than one address may hold, all taken.
+        const QUrl u(proxied.url);
+        std::vector<std::unique_ptr<QTcpSocket>> open;
+        for (int i = 0; i < 40; ++i) {
+            open.push_back(std::make_unique<QTcpSocket>());
+            open.back()->connectToHost(u.host(), quint16(u.port()));
+            QVERIFY(open.back()->waitForConnected(2000));
+        }
+        const auto send = [&](const QByteArray& forwarded, int n) {
+            const QByteArray body = "name=Proxied" + QByteArray::number(n) + "&fortune=200000000&code=0A1B2C3D4E5F";
+            return Raw(proxied.url, "POST /vellmark2/reghof.asp HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                                    "Content-Type: application/x-www-form-urlencoded\r\nX-Forwarded-For: " + forwarded +
+                                    "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body).status;
+        };
+        QCOMPARE(send("198.51.100.7, 203.0.113.1", 1), 200);
+        QCOMPARE(send("203.0.113.1", 2), 429);  // the same client: its minute's one form is gone
+        QCOMPARE(send("203.0.113.2", 3), 200);  // another client behind the same proxy
+    }
+
+    void hostile_lists_never_end_the_program_and_show_only_what_fits() {
+        QByteArray list;
+        StandIn stand_in([&](const QByteArray&) { return Json_reply(list); });
+        QVERIFY(stand_in.listener.isListening());
+        Set_online(stand_in.url());
+        QByteArray many = "{\"entries\":[";
+        for (int i = 0; i < 500; ++i) many += QByteArray(i ? "," : "") + "{\"rank\":1,\"name\":\"N\",\"fortune\":200000000}";
+        many += "]}";
+        const QString ceiling = QString::fromStdString(Format_amount(Money::whole(OnlineFortuneCeiling)));
+        struct Case {
+            const char* what;
+            QByteArray json;
+            QStringList rows;  // empty: the note instead
+            const char* note;
+        };
+        const QList<Case> cases = {
+            {"a fortune beyond any game's", R"({"entries":[{"rank":1,"name":"Big","fortune":1e16,"verified":true}]})",
+             {QStringLiteral("1. Big   ") + ceiling + QStringLiteral("   \u2714")}, nullptr},
+            {"the largest double", R"({"entries":[{"rank":1,"name":"Max","fortune":1.7976931348623157e308}]})",
+             {QStringLiteral("1. Max   ") + ceiling}, nullptr},
+            {"a negative, a text and a missing fortune",
+             R"({"entries":[{"rank":1,"name":"A","fortune":-5},{"rank":2,"name":"B","fortune":"12"},{"rank":3,"name":"C"}]})",
+             {}, "No results"},
+            {"a rank beyond any list, a name with control characters",
+             R"({"entries":[{"rank":1e300,"name":"a\u0007b\u0085c","fortune":150000000.7}]})",
+             {QStringLiteral("0. a\ufffdb\ufffdc   $150,000,000")}, nullptr},
+            {"no object", "[1,2,3]", {}, "cannot be read"},
+            {"entries that are no list", R"({"entries":{"rank":1}})", {}, "No results"},
+        };
+        for (const Case& c : cases) {
+            list = c.json;
+            QStringList rows;
+            QString note;
+            When_shown<HallOfFameWindow>([&](HallOfFameWindow* w) {
+                Click(w->online_button());
+                QTRY_VERIFY_WITH_TIMEOUT(!w->online_rows().isEmpty() || !w->online_note().startsWith(QStringLiteral("Asking")), 20000);
+                rows = w->online_rows();
+                note = w->online_note();
+                Click(w->ok_button());
+            });
+            program_->Show_hall_of_fame();
+            if (c.rows.isEmpty()) QVERIFY2(rows.isEmpty() && note.contains(QLatin1String(c.note)), qPrintable(QLatin1String(c.what) + QStringLiteral(": ") + note));
+            else QVERIFY2(rows == c.rows, qPrintable(QLatin1String(c.what) + QStringLiteral(": ") + rows.join(QLatin1Char('|'))));
+        }
+        // A list of 500 shows the 100 a list has.
+        list = many;
+        QStringList rows;
+        When_shown<HallOfFameWindow>([&](HallOfFameWindow* w) {
+            Click(w->online_button());
+            QTRY_VERIFY_WITH_TIMEOUT(!w->online_rows().isEmpty(), 20000);
+            rows = w->online_rows();
+            Click(w->ok_button());
+        });
+        program_->Show_hall_of_fame();
+        QCOMPARE(rows.size(), 100);
+        Set_online(server_->url);
+    }
+
+    void a_form_whose_connection_drops_is_sent_once() {
+        // The server takes the whole form and closes the connection without an answer.
+        StandIn stand_in([](const QByteArray&) { return QByteArray(); });
+        QVERIFY(stand_in.listener.isListening());
+        Set_online(stand_in.url());
+        const QStringList texts = Win(game_, QStringLiteral("Send"));
+        QCOMPARE(texts.size(), 3);
+        QVERIFY2(texts[2].startsWith(QStringLiteral("The registration failed.")), qPrintable(texts[2]));
+        QTest::qWait(200);
+        QCOMPARE(stand_in.requests, 1);
+        Set_online(server_->url);
     }
 
     void cancel_sends_nothing_and_no_server_gives_the_email_text() {
@@ -295,9 +625,10 @@ private Q_SLOTS:
             int status;
         };
         const Case cases[] = {
-            {"a forged fortune", Form("Ann B. Smith", game_.fortune + 1000, j), 422},
+            // The game of seed 1 is kept already: the same game is refused before it is played again.
+            {"a forged fortune", Form("Ann B. Smith", game_.fortune + 1000, j), 409},
             {"a changed journal", Form("Ann B. Smith", game_.fortune, tampered), 422},
-            {"another name", Form("Eve", game_.fortune, j), 422},
+            {"another name", Form("Eve", game_.fortune, j), 409},
             {"a game that has not ended", Form("Cy", 200'000'000, other.empty() ? j.substr(0, j.size() / 2) : other.substr(0, other.size() / 2)), 422},
             {"a journal that does not unpack", "name=Ann&fortune=200000000&code=0A1B2C3D4E5F&journal=QUJD", 400},
             {"a malformed form", "name=Ann&fortune=12x&code=0A1B2C3D4E5F", 400},
@@ -309,7 +640,7 @@ private Q_SLOTS:
             QVERIFY2(!a.body.toLower().contains("succeded"), c.what);
         }
         // A name "Succeded" with a forged fortune is still a refusal without that word.
-        const Answer trick = Request(form, Form("Succeded", game_.fortune + 1, j), true);
+        const Answer trick = Request(form, Form("Succeded", game_.fortune + 1, tampered), true);
         QCOMPARE(trick.status, 422);
         QVERIFY(!trick.body.toLower().contains("succeded"));
         // The encoded spelling of the path is the same form.
@@ -329,19 +660,25 @@ private Q_SLOTS:
     }
 
     void hostile_names_are_kept_and_shown_literally() {
+        // Each name wins a contest game of its own (seeds whose scripted game reaches the Hall of Fame).
         const QString form = server_->url + QStringLiteral("/vellmark2/reghof%2Easp");
-        const QStringList names = {QStringLiteral("O'Brien \"Ace\""), QStringLiteral("x');DROP TABLE"),
-                                   QStringLiteral("<b>bold</b>&co"), QStringLiteral("bell\a\ttab"), QStringLiteral("Zo\u00eb \u20ac")};
-        qint64 fortune = 300'000'000;
-        for (const QString& name : names) {
-            HallOfFameForm f{name.toStdString(), fortune++, "0A1B2C3D4E5F", {}};
+        const QList<QPair<QString, int>> names = {{QStringLiteral("O'Brien \"Ace\""), 3}, {QStringLiteral("x');DROP TABLE"), 5},
+                                                  {QStringLiteral("<b>bold</b>&co"), 7}, {QStringLiteral("Zo\u00eb \u20ac"), 8}};
+        for (const auto& [name, seed] : names) {
+            const sim::ContestGame g = sim::Play_contest_game(city_, std::uint64_t(seed), name.toStdString());
+            QVERIFY2(g.offered, qPrintable(name));
+            HallOfFameForm f = Hall_of_fame_form(*g.game, g.journal);
+            f.journal = Packed(g.journal).toStdString();
             const Answer a = Request(form, QByteArray::fromStdString(Form_body(f)), true);
-            QVERIFY2(a.status == 200 && a.body.contains("Succeded"), qPrintable(name));
-            QVERIFY(a.body.contains("unverified"));
+            QVERIFY2(a.status == 200 && a.body.contains("Succeded") && a.body.contains("verified"),
+                     qPrintable(name + QStringLiteral(": ") + QString::fromUtf8(a.body)));
         }
         QStringList kept;
         for (const QJsonValue& v : Entries(server_->url)) kept << v.toObject().value(QStringLiteral("name")).toString();
-        for (const QString& name : names) QVERIFY2(kept.contains(name), qPrintable(name));
+        for (const auto& [name, seed] : names) QVERIFY2(kept.contains(name), qPrintable(name));
+        // Control characters are not taken in a name.
+        HallOfFameForm bell{"bell\a\ttab", 300'000'000, "0A1B2C3D4E5F", {}};
+        QCOMPARE(Request(form, QByteArray::fromStdString(Form_body(bell)), true).status, 400);
 
         // The page, rendered by a real browser: every name as text, no markup taken from one.
         const QString shot = QStringLiteral(VELLMARK_BUILD_DIR "/hall-of-fame-page.png");
@@ -359,7 +696,6 @@ private Q_SLOTS:
         QVERIFY(dom.contains(QStringLiteral("&lt;b&gt;bold&lt;/b&gt;&amp;co")));  // the name as text
         QVERIFY(!dom.contains(QStringLiteral("<b>bold</b>")));
         QVERIFY(dom.contains(QStringLiteral("x');DROP TABLE")));
-        QVERIFY(dom.contains(QStringLiteral("bell\u2407\u2409tab")));  // control characters shown as their pictures
         QVERIFY(dom.contains(QStringLiteral("verified")));
         browser.start(QStringLiteral("chromium"), common + QStringList{QStringLiteral("--screenshot=") + shot, server_->url + QLatin1Char('/')});
         QVERIFY(browser.waitForFinished(60000));
@@ -390,9 +726,10 @@ private Q_SLOTS:
         QVERIFY(!limited.url.isEmpty());
         const QString form = limited.url + QStringLiteral("/vellmark2/reghof.asp");
         QList<int> statuses;
-        for (int i = 0; i < 3; ++i) {
-            HallOfFameForm f{"Limit " + std::to_string(i), 200'000'000, "0A1B2C3D4E5F", {}};
-            statuses << Request(form, QByteArray::fromStdString(Form_body(f)), true).status;
+        for (const int seed : {1, 5, 7}) {
+            const sim::ContestGame g = sim::Play_contest_game(city_, std::uint64_t(seed), "Limit " + std::to_string(seed));
+            QVERIFY(g.offered);
+            statuses << Request(form, Form(g.name, g.fortune, g.journal), true).status;
         }
         QCOMPARE(statuses, (QList<int>{200, 200, 429}));
         QCOMPARE(Entries(limited.url).size(), 2);

@@ -3,11 +3,16 @@
 // journal changed anywhere do not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "commands.h"
 #include "contest_game.h"
 #include "game_run.h"
+#include "engine.h"
+#include "journal/journal_file.h"
 #include "journal/session.h"
 #include "online/contest_check.h"
 #include "online/submission.h"
@@ -85,7 +90,7 @@ TEST_F(ContestCheckTest, ForgedOrChangedSubmissionsAreRefused) {
         {"more starting money", more_money, Form(more_money), "does not start as a new contest game"},
         {"another seed", other_seed, Form(other_seed), "does not follow from its seed"},
         {"a clock tick changed", longer_clock, Form(longer_clock), "does not replay"},
-        {"a person's turn changed", first_turn, Form(first_turn), "does not replay"},
+        {"a person's turn changed", first_turn, Form(first_turn), "not the contest game's computer"},
         {"a journal cut before the end", cut, Form(cut), "has not ended"},
     };
     for (const Case& c : cases) {
@@ -137,6 +142,116 @@ TEST_F(ContestCheckTest, GamePlayedFasterThanItsClockIsRefused) {
     }
     const ContestCheck c = Check_contest_journal(j, city->text);
     EXPECT_NE(c.reason.find("more turns than its clock"), std::string::npos) << c.reason;
+}
+
+
+// A contest game takes only what an honest person gives: each journal below
+// is the genuine one with one change, and is refused before it is replayed,
+// naming the line of the change.
+TEST_F(ContestCheckTest, ForgedContestInputsAreRefusedNamingTheirLine) {
+    const std::string& j = game->journal;
+    const std::size_t first_input = j.find("\nI ") + 1;
+    const auto line_at = [&](std::size_t at) { return 1 + std::count(j.begin(), j.begin() + std::ptrdiff_t(at), '\n'); };
+    // `lines` inserted before the first input.
+    const auto inserted = [&](const std::string& lines) { return j.substr(0, first_input) + lines + j.substr(first_input); };
+    std::string credit_words;
+    for (int i = 0; i < 20; ++i) credit_words += "I 0.0 0 word 1\n";
+    const std::size_t clock = j.find(" clock 1\n");
+    ASSERT_NE(clock, std::string::npos);
+    std::string long_clock = j;
+    long_clock.replace(clock, 9, " clock 3700\n");
+    struct Case {
+        const char* what;
+        std::string journal;
+        std::int64_t line;
+        const char* why;
+    };
+    const std::int64_t first = line_at(first_input);
+    const Case cases[] = {
+        {"20 credit words before turn 1", inserted(credit_words), first, "takes no typed word"},
+        {"a word that adds time", inserted("I 0.0 0 word 3\n"), first, "takes no typed word"},
+        {"the car race word", inserted("I 0.0 0 word 4\n"), first, "takes no typed word"},
+        {"the computer's seat handed to a person", inserted("I 0.0 2 seat-player 1\n"), first, "keep their players"},
+        {"the person's seat handed to the computer", inserted("I 0.0 1 seat-player 2\n"), first, "keep their players"},
+        {"a deal for the computer's seat", inserted("I 0.0 2 trade 1 1 100\n"), first, "not the contest game's person"},
+        {"an answer for the computer's seat", inserted("I 0.0 2 plea 2\n"), first, "not the contest game's person"},
+        {"the computer's timer for the person", inserted("I 0.0 1 computer\n"), first, "not the contest game's computer"},
+        {"a car race bet for the computer's seat", inserted("I 0.0 2 bets 0 0 1 100000 0 0 0 0\n"), first, "nobody bets for it"},
+        {"a clock past the hour", long_clock, line_at(clock), "past the contest game's 3600 seconds"},
+    };
+    for (const Case& c : cases) {
+        const std::string why = Check_submission(Form(c.journal), c.journal, city->text);
+        EXPECT_NE(why.find("line " + std::to_string(c.line) + ": "), std::string::npos) << c.what << ": " << why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+    }
+
+    // The engine's door refuses the same input when the journal is replayed
+    // as it stands, whoever plays it.
+    Journal journal;
+    ASSERT_TRUE(Read_journal(inserted("I 0.0 0 word 1\n"), journal));
+    SeededRandom random(0);
+    sim::SimTable table;
+    Engine e(random, table);
+    e.options.SoundOn = false;
+    Session replay(e, random, journal);
+    EXPECT_FALSE(replay.Run());
+    EXPECT_EQ(replay.error().line, first);
+    EXPECT_NE(replay.error().message.find("takes no typed word"), std::string::npos) << replay.error().message;
+    EXPECT_EQ(e.game.Cash[1], Money(30'000'000));
+}
+
+// The key the server keeps a game under is the game itself: neither the
+// header lines nor seat 1's name change it, one input does.
+TEST_F(ContestCheckTest, AGameIsTheSameGameWhateverItsHeaderOrName) {
+    const auto identity = [](const std::string& text) {
+        Journal journal;
+        EXPECT_TRUE(Read_journal(text, journal));
+        return Contest_game_identity(journal);
+    };
+    const std::string& j = game->journal;
+    const std::string genuine = identity(j);
+    const std::size_t program = j.find("\nprogram ");
+    ASSERT_NE(program, std::string::npos);
+    std::string other_program = j;
+    other_program.insert(program + 9, "9.");
+    const std::size_t display = j.find("\ndisplay ");
+    ASSERT_NE(display, std::string::npos);
+    std::string other_display = j;
+    other_display.replace(display + 9, 1, j.substr(display + 9, 1) == "1" ? "0" : "1");
+    std::string other_name = j;
+    const std::size_t name = other_name.find("Ann B. Smith");
+    ASSERT_NE(name, std::string::npos);
+    other_name.replace(name, 12, "Bo");
+    EXPECT_EQ(identity(other_program), genuine);
+    EXPECT_EQ(identity(other_display), genuine);
+    EXPECT_EQ(identity(other_name), genuine);
+    const std::size_t clock = j.find(" clock 1\n");
+    std::string other_input = j;
+    other_input.replace(clock, 9, " clock 2\n");
+    EXPECT_NE(identity(other_input), genuine);
+}
+
+
+// The journal the game sends, taken at the winner window, replays with the
+// simulator to its end there.
+TEST_F(ContestCheckTest, TheJournalSentFromTheWinnerWindowReplays) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vellmark-contest-winner.vmr";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << game->journal;
+    }
+    std::string name = file.string();
+    char* argv[] = {name.data()};
+    EXPECT_EQ(sim::Run_replay(1, argv), 0);
+    // Changed, it parts from its journal.
+    std::string changed = game->journal;
+    changed.replace(changed.find(" clock 1\n"), 9, " clock 2\n");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << changed;
+    }
+    EXPECT_EQ(sim::Run_replay(1, argv), 1);
+    std::filesystem::remove(file);
 }
 
 }  // namespace

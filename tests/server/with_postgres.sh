@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a command with a throw-away PostgreSQL cluster: initdb in a temporary
 # folder, the server listening on a Unix socket in that folder only (no TCP),
-# the databases hof_main, hof_limited and hof_bench, then the command with
+# the databases hof_main, hof_limited, hof_race and hof_bench, then the command with
 #   VELLMARK_HOF_TEST_PG_HOST (the socket's folder), VELLMARK_HOF_TEST_PG_PORT,
 #   VELLMARK_HOF_TEST_PG_DATABASE=hof, VELLMARK_HOF_TEST_PG_USER=hof
 # set; the cluster is stopped and removed at the end, whatever the outcome.
@@ -34,7 +34,7 @@ $as_owner "$PGBIN/initdb" -D "$work/data" -U hof --auth=trust -E UTF8 --no-local
 $as_owner "$PGBIN/pg_ctl" -D "$work/data" -l "$work/server.log" -w -t 60 \
   -o "-c listen_addresses='' -k $work -p $port -c fsync=off" start >/dev/null ||
   { cat "$work/server.log"; exit 1; }
-for db in hof_main hof_limited hof_bench; do
+for db in hof_main hof_limited hof_bench hof_race; do
   "$PGBIN/createdb" -h "$work" -p "$port" -U hof "$db"
 done
 
