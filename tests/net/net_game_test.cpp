@@ -199,6 +199,19 @@ TEST_F(NetGame, ProgramsInDifferentLocalesPlayInLockstep) {
     Expect_same_game({QStringLiteral("Ann"), QStringLiteral("Cy")});
 }
 
+// Three remote persons and a computer: the fourth seat, which the players
+// dialog opens empty, is set up as a person fills it in, and three players
+// join.
+TEST_F(NetGame, TheHostSeatsAFourthRemotePerson) {
+    Program host({QStringLiteral("host"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--address"),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("--seats"), QStringLiteral("Ann:remote,Bo:computer,Cy:remote,Di:remote")});
+    ASSERT_TRUE(host.Wait_for(QStringLiteral("port "), 20000)) << host.output().toStdString();
+    port_ = QRegularExpression(QStringLiteral("port (\\d+)")).match(host.output()).captured(1);
+    auto di = Join(QStringLiteral("Di"));
+    ASSERT_TRUE(host.Wait_for(QStringLiteral("Di joined from"))) << host.output().toStdString();
+    EXPECT_TRUE(host.Says(QStringLiteral("for seat 4"))) << host.output().toStdString();
+}
+
 // How a player's program goes: it leaves (its connection closes), or it
 // stops and says nothing more while its socket stays open (a program hung,
 // a machine gone): the host finds that out from the keep-alive's silence.
@@ -591,6 +604,14 @@ TEST_F(NetGame, TheHostHoldsAgainstHostilePrograms) {
         const Message* answer = cy.Join("Cy", password);
         ASSERT_NE(answer, nullptr);
         EXPECT_EQ(answer->type, Type::Welcome);
+        SCOPED_TRACE("a name that reads as another's after normalisation is refused");
+        for (const char* like : {"CY", "\uFF23y", "Bo"}) {  // Cy's in other letters; the computer's
+            RawPeer twin(port);
+            const Message* refused = twin.Join(like, password);
+            ASSERT_NE(refused, nullptr) << like;
+            EXPECT_EQ(refused->type, Type::Refused) << like;
+            EXPECT_NE(refused->text.find("is too like that of"), std::string::npos) << refused->text;
+        }
     }
     {
         SCOPED_TRACE("51 Joins with wrong passwords in one write get one answer");
