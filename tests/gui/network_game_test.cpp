@@ -129,9 +129,16 @@ QString Log_text(const QPlainTextEdit* log) {
     return text;
 }
 
-// Two journals are one, line for line (the first line that differs named).
+// Two journals are one, line for line (the first line that differs named),
+// but for the lines that record a program's own saving of the game.
+QList<QByteArray> Journal_lines(const QString& file) {
+    QList<QByteArray> lines = Read_file(file).split('\n');
+    lines.removeIf([](const QByteArray& line) { return line.startsWith("G "); });
+    return lines;
+}
+
 void Compare_journals(const QString& mine, const QString& theirs) {
-    const QList<QByteArray> a = Read_file(mine).split('\n'), b = Read_file(theirs).split('\n');
+    const QList<QByteArray> a = Journal_lines(mine), b = Journal_lines(theirs);
     QVERIFY2(a.size() > 10, qPrintable(mine));
     for (int i = 0; i < std::min(a.size(), b.size()); ++i)
         QVERIFY2(a[i] == b[i], qPrintable(QStringLiteral("line %1: %2 | %3").arg(i + 1).arg(QString::fromUtf8(a[i]), QString::fromUtf8(b[i]))));
@@ -385,11 +392,13 @@ private Q_SLOTS:
         QObject::connect(&answerer, &QTimer::timeout, [&] {
             QWidget* m = QApplication::activeModalWidget();
             if (!m || !m->isVisible()) return;
+            // (Another seat's dialog shows its answer and presses its buttons by itself.)
             if (auto* d = dynamic_cast<SiteOfferDialog*>(m); d && Usable(d->yes_button())) asked_here << QStringLiteral("site offer");
-            if (auto* d = dynamic_cast<CarRaceDialog*>(m);
-                d && d->stage() == CarRaceDialog::Stage::Betting && Usable(d->start_button()))
+            if (auto* d = dynamic_cast<CarRaceDialog*>(m); d && d->stage() == CarRaceDialog::Stage::Betting &&
+                                                             Usable(d->start_button()) && !d->computer_waiting())
                 asked_here << QStringLiteral("race bets");
-            if (auto* d = dynamic_cast<CourtDialog*>(m); d && Usable(d->confess_button())) asked_here << QStringLiteral("court");
+            if (auto* d = dynamic_cast<CourtDialog*>(m); d && Usable(d->confess_button()) && !d->auto_pressing())
+                asked_here << QStringLiteral("court");
             Answer(m);
         });
         answerer.start(4);
