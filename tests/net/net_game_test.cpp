@@ -626,14 +626,17 @@ TEST_F(NetGame, TheHostHoldsAgainstHostilePrograms) {
         join.type = Type::Join;
         join.name = "Ann";
         const QByteArray wrong = Password_hash(QStringLiteral("a guess"), ch->salt);
-        for (int i = 0; i < 51; ++i) {
-            join.proof = Password_proof(wrong, ch->nonce, join.name + std::string(static_cast<std::size_t>(i % 2), ' '));
+        const QByteArray right = Password_hash(password, ch->salt);
+        for (int i = 0; i < 51; ++i) {  // the last one right
+            join.proof = Password_proof(i < 50 ? wrong : right, ch->nonce, join.name);
             const std::vector<std::uint8_t> frame = Frame(join);
             burst.append(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size()));
         }
         guesser.Send_raw(burst);
         ASSERT_TRUE(Wait_until([&] { return guesser.closed; }, 20000));
         EXPECT_EQ(guesser.refusals(), std::vector<std::string>{"Wrong password."}) << host->output().toStdString();
+        EXPECT_FALSE(host->Says(QStringLiteral("Ann joined from 127.0.0.3"))) << host->output().toStdString();
+        EXPECT_EQ(guesser.Wait_for(Type::Welcome, 0), nullptr);
     }
     {
         SCOPED_TRACE("guess after guess from one address: after three the host makes it wait");
