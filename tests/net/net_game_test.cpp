@@ -691,6 +691,42 @@ TEST_F(NetGame, TheHostHoldsAgainstHostilePrograms) {
     EXPECT_FALSE(host->Says(password));
 }
 
+// Each Desync makes the host send the whole game again: a seated program
+// that keeps reporting one is sent it three times a minute at most, then cut off.
+TEST_F(NetGame, ASeatedPlayersDesyncFloodIsCutOff) {
+    auto host = Start_host();
+    const quint16 port = static_cast<quint16>(port_.toUInt());
+    auto ann = Join(QStringLiteral("Ann"), {QStringLiteral("--think-ms"), QStringLiteral("1000")});
+    RawPeer cy(port);
+    const Message* welcome = cy.Join("Cy");
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_EQ(welcome->type, Type::Welcome);
+    Message ready;
+    ready.type = Type::Ready;
+    ready.ready = true;
+    cy.Send(ready);
+    ASSERT_NE(cy.Wait_for(Type::Sync), nullptr) << host->output().toStdString();
+    auto resyncs = [&] {
+        int n = 0;
+        for (const Message& m : cy.got) n += m.type == Type::Sync && m.reason == SyncReason::Resync ? 1 : 0;
+        return n;
+    };
+    for (int i = 1; i <= 4 && !cy.closed; ++i) {
+        Message desync;
+        desync.type = Type::Desync;
+        desync.at = cy.got.back().at;
+        cy.Send(desync);
+        if (i < 4) {
+            ASSERT_TRUE(Wait_until([&] { return resyncs() == i || cy.closed; }, 20000)) << host->output().toStdString();
+        }
+    }
+    ASSERT_TRUE(Wait_until([&] { return cy.closed; }, 20000)) << host->output().toStdString();
+    EXPECT_EQ(resyncs(), 3);
+    EXPECT_TRUE(std::any_of(cy.got.begin(), cy.got.end(), [](const Message& m) {
+        return m.type == Type::Refused && m.text.find("keeps parting") != std::string::npos;
+    }));
+}
+
 // A joining program takes no large frame from a program that has not
 // welcomed it: whatever listens at the address cannot make it hold megabytes.
 TEST_F(NetGame, AJoiningProgramRefusesAHostsOversizedFrame) {
