@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QIcon>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
     }
     // On a screen larger than the game's 1024 × 768 every window is drawn larger.
     vm::gui::ScaledApplication app(argc, argv);
+    // Qt takes the locale of the environment; numbers are read and written
+    // with a point whatever it is (the game never depends on it).
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Vellmark II"));
     QApplication::setOrganizationName(QStringLiteral("Vellmark II"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2").arg(VELLMARK_VERSION_MAJOR).arg(VELLMARK_VERSION_MINOR));

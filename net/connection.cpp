@@ -69,20 +69,37 @@ QString Connection::Address() const {
 }
 
 void Connection::Send(const Message& m) {
-    if (closed_ || !socket_) return;
+    if (closed_ || closing_ || !socket_) return;
     const std::vector<std::uint8_t> frame = Frame(m);
     socket_->write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
     since_sent_.start();
     sent_ += frame.size();
     ++frames_;
+    if (backlog_limit_ > 0 && socket_->bytesToWrite() > backlog_limit_) {
+        // Let go outside the sender's loop (it may be going through every connection).
+        closing_ = true;
+        const qint64 held = socket_->bytesToWrite();
+        QMetaObject::invokeMethod(
+            this,
+            [this, held] {
+                QPointer<Connection> self(this);
+                if (on_backlog) on_backlog(held);
+                if (self) Abort();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void Connection::Close(const std::string& reason) {
-    if (closed_ || !socket_) return;
+    if (closed_ || closing_ || !socket_) return;
     Message bye;
     bye.type = Type::Bye;
     bye.text = reason.substr(0, MaxNoticeBytes);
     Send(bye);
+    // Nothing more of the other end's is read: what it sent after is not
+    // answered, and is left in the system's buffers, not this program's.
+    closing_ = true;
+    socket_->setReadBufferSize(1);
     socket_->disconnectFromHost();
 }
 
@@ -93,7 +110,7 @@ void Connection::Abort() {
 }
 
 void Connection::Read() {
-    if (closed_ || !socket_ || reading_) return;
+    if (closed_ || closing_ || !socket_ || reading_) return;
     reading_ = true;
     const QByteArray bytes = socket_->readAll();
     received_ += static_cast<std::uint64_t>(bytes.size());
@@ -101,7 +118,7 @@ void Connection::Read() {
     reader_.Add(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
     std::vector<std::uint8_t> body;
     QPointer<Connection> self(this);
-    while (self && !closed_ && reader_.Next(body)) {
+    while (self && !closed_ && !closing_ && reader_.Next(body)) {
         const Decoded d = Decode(body.data(), body.size());
         if (!d.ok) {
             reading_ = false;

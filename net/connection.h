@@ -46,6 +46,12 @@ public:
     void Close(const std::string& reason);
     // Closes at once without a word (a peer that broke the protocol).
     void Abort();
+    // The largest frame taken from now on.
+    void Set_limit(std::uint32_t limit) { reader_.set_limit(limit); }
+    // Bytes sent but not yet taken by the other end beyond which the
+    // connection is let go (on_backlog, then closed): a program that does not
+    // read what it is sent holds no more of this one's memory. 0: no limit.
+    void Limit_backlog(qint64 bytes) { backlog_limit_ = bytes; }
     bool open() const;
     QString Address() const;
 
@@ -58,6 +64,8 @@ public:
     std::function<void(qint64)> on_silent;
     // The connection has closed (either end, or the network).
     std::function<void()> on_closed;
+    // Its unsent bytes passed the backlog limit (it closes right after).
+    std::function<void(qint64)> on_backlog;
 
     std::uint64_t bytes_sent() const { return sent_; }
     std::uint64_t bytes_received() const { return received_; }
@@ -73,6 +81,8 @@ private:
     FrameReader reader_;
     std::uint64_t sent_ = 0, received_ = 0, frames_ = 0;
     bool closed_ = false;
+    bool closing_ = false;  // Close or a backlog: nothing more is read or sent
+    qint64 backlog_limit_ = 0;
     bool reading_ = false;
     QTimer keep_alive_;
     int silence_ms_ = 0;

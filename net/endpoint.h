@@ -14,6 +14,8 @@ namespace vm::net {
 
 // A game password: at most this many characters, no control characters.
 inline constexpr int MaxPasswordChars = 64;
+// The port a game is hosted on and joined at unless another is given.
+inline constexpr unsigned short GamePort = 4747;
 
 // A port, 1..65535 (0 too when `any_free`: the system picks a free one).
 std::string Read_port(std::string_view text, bool any_free, quint16& out);

@@ -14,10 +14,48 @@ namespace vm::net {
 namespace {
 
 constexpr int TickMs = 50;
-constexpr int GreetingMs = 10000;
-constexpr std::size_t MaxClients = 16;
+// Connections that have not joined yet: at most this many in all and from
+// one address (the joined players do not count: the seats bound them).
+constexpr int MaxGreeting = 24;
+constexpr int MaxGreetingPerAddress = 4;
+// Wrong passwords from one address: this many are free, then each waits
+// twice as long as the one before, up to a minute.
+constexpr int FreeFailures = 3;
+constexpr int MaxFailurePauseMs = 60000;
+constexpr std::size_t MaxFailureAddresses = 1024;
+// A seated player's floods: more than this in the time is cut off.
+constexpr int MaxRefusedChat = 10;         // chat lines refused in the chat's window
+constexpr int MaxReady = 20;               // Ready messages in 10 s
+constexpr int MaxResyncs = 3;              // desyncs (each sends the whole game) in a minute
+// Bytes waiting to go to a program before it counts as not reading them.
+constexpr qint64 GreetingBacklog = 256 * 1024;
+constexpr qint64 PlayerBacklog = static_cast<qint64>(MaxHostFrame) + 8 * 1024 * 1024;
+
+QString Ip_of(const QHostAddress& a) {
+    bool v4 = false;
+    const quint32 ip4 = a.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip4).toString() : a.toString();
+}
+
+// A Refused message written straight to a socket no Connection has taken.
+void Refuse_socket(QTcpSocket* socket, const std::string& why) {
+    Message r;
+    r.type = Type::Refused;
+    r.text = why;
+    const std::vector<std::uint8_t> frame = Frame(r);
+    socket->write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+    socket->setReadBufferSize(1);
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();
+}
 
 bool Is_person_answer(InputKind k) { return Input_kind_info(k).answer && k != InputKind::Winner; }
+
+// A name as compared with the others: its compatibility form, case folded
+// ("Ａnn", "ANN" and "ann" are one name).
+QString Name_key(const std::string& name) {
+    return QString::fromStdString(name).normalized(QString::NormalizationForm_KC).toCaseFolded();
+}
 
 }  // namespace
 
@@ -66,7 +104,7 @@ Host::~Host() {
 
 std::string Host::Listen() {
     server_ = new QTcpServer(this);
-    server_->setMaxPendingConnections(static_cast<int>(MaxClients));
+    server_->setMaxPendingConnections(MaxGreeting);
     if (!server_->listen(config_.address, config_.port))
         return "cannot listen on port " + std::to_string(config_.port) + ": " + server_->errorString().toStdString();
     QObject::connect(server_, &QTcpServer::newConnection, this, [this] { Accept(); });
@@ -165,18 +203,51 @@ Host::Client* Host::Holder(int seat) {
     return Find(seats_[static_cast<std::size_t>(seat)].client);
 }
 
+bool Host::Too_often(std::deque<Clock::time_point>& times, int most, std::chrono::milliseconds window) {
+    const auto now = Clock::now();
+    while (!times.empty() && now - times.front() > window) times.pop_front();
+    if (static_cast<int>(times.size()) >= most) return true;
+    times.push_back(now);
+    return false;
+}
+
+void Host::Cut_off(Client& c, const std::string& why) {
+    Say("closed the connection of " + c.name + ": " + why);
+    Message r;
+    r.type = Type::Refused;
+    r.text = why;
+    c.conn->Send(r);
+    c.conn->Close(why);
+}
+
 void Host::Accept() {
     while (server_->hasPendingConnections()) {
         QTcpSocket* socket = server_->nextPendingConnection();
-        if (clients_.size() >= MaxClients) {
-            Say("refused a connection from " + socket->peerAddress().toString().toStdString() + ": too many connections");
-            socket->abort();
-            socket->deleteLater();
+        const QString ip = Ip_of(socket->peerAddress());
+        int greeting = 0, from_there = 0;
+        for (const auto& [id, other] : clients_) {
+            if (other->stage == Stage::Joined) continue;
+            ++greeting;
+            from_there += other->ip == ip ? 1 : 0;
+        }
+        if (greeting >= MaxGreeting || from_there >= MaxGreetingPerAddress) {
+            const std::string why = from_there >= MaxGreetingPerAddress
+                                        ? "Too many connections from your address are joining this game at once: try again in a moment."
+                                        : "Too many programs are joining this game at once: try again in a moment.";
+            Say("refused a connection from " + ip.toStdString() + ": " + why);
+            Refuse_socket(socket, why);
             continue;
         }
         auto c = std::make_unique<Client>();
         c->id = next_id_++;
+        c->ip = ip;
         c->conn = std::make_unique<Connection>(socket, MaxPeerFrame);
+        c->conn->Limit_backlog(GreetingBacklog);
+        c->conn->on_backlog = [this, id = c->id](qint64 held) {
+            if (Client* cl = Find(id))
+                Say("closed the connection of " + (cl->name.empty() ? cl->ip.toStdString() : cl->name) + ": " +
+                    std::to_string(held) + " bytes sent to it wait unread");
+        };
         const int id = c->id;
         c->conn->on_message = [this, id](const Message& m) { Received(id, m); };
         c->conn->on_bad = [this, id](const std::string& why) {
@@ -194,7 +265,7 @@ void Host::Accept() {
         };
         c->conn->Keep_alive(config_.silence_ms);
         // A program that does not join in time is let go.
-        QTimer::singleShot(GreetingMs, this, [this, id] {
+        QTimer::singleShot(config_.greeting_ms, this, [this, id] {
             Client* cl = Find(id);
             if (cl && cl->stage != Stage::Joined) {
                 Say("closed a connection from " + cl->conn->Address().toStdString() + " that did not join in time");
@@ -215,12 +286,18 @@ void Host::Received(int id, const Message& m) {
     }
     switch (m.type) {
         case Type::Ready:
+            if (Too_often(c->ready_times, MaxReady, std::chrono::seconds(10)))
+                return Cut_off(*c, "Too many Ready messages: the connection is closed.");
             if (started_) return;
             c->ready = m.ready;
             Lobby_changed();
             return;
         case Type::Input: return Take_input(*c, m.input);
         case Type::Desync:
+            if (c->sync_wanted) return;  // the host's game is on its way already
+            if (Too_often(c->desync_times, MaxResyncs, std::chrono::seconds(60)))
+                return Cut_off(*c, "Your game keeps parting from the host´s: the connection is closed.");
+            ++desyncs_;
             Say(c->name + "´s game differs from the host´s after turn " + std::to_string(m.at.turn) +
                 ": the host´s game goes to it");
             c->sync_wanted = SyncReason::Resync;
@@ -235,6 +312,8 @@ void Host::Received(int id, const Message& m) {
             while (!c->chat_times.empty() && now - c->chat_times.front() > std::chrono::milliseconds(config_.chat_window_ms))
                 c->chat_times.pop_front();
             if (static_cast<int>(c->chat_times.size()) >= config_.chat_lines) {
+                if (Too_often(c->refused_chat_times, MaxRefusedChat, std::chrono::milliseconds(config_.chat_window_ms)))
+                    return Cut_off(*c, "Too many chat lines: the connection is closed.");
                 Refuse(*c, "Not so fast: at most " + std::to_string(config_.chat_lines) + " chat lines in " +
                                std::to_string(config_.chat_window_ms / 1000) + " seconds.");
                 return;
@@ -289,16 +368,70 @@ void Host::Join(Client& c, const Message& m) {
         c.conn->Close(why);
     };
     if (m.type != Type::Join) return refuse("The program must join first.");
-    if (!password_hash_.isEmpty() && !Same_proof(m.proof, Password_proof(password_hash_, c.nonce, m.name)))
+    const auto now = Clock::now();
+    if (const auto f = failures_.find(c.ip); f != failures_.end() && now < f->second.until) {
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(f->second.until - now).count();
+        return refuse("Too many wrong passwords from your address: try again in " + std::to_string((wait + 999) / 1000) +
+                      " seconds.");
+    }
+    if (!password_hash_.isEmpty() && !Same_proof(m.proof, Password_proof(password_hash_, c.nonce, m.name))) {
+        if (failures_.size() >= MaxFailureAddresses)
+            std::erase_if(failures_, [&](const auto& entry) { return entry.second.until < now; });
+        if (failures_.size() < MaxFailureAddresses) {
+            Failures& f = failures_[c.ip];
+            ++f.count;
+            if (f.count > FreeFailures) {
+                const int doublings = std::min(f.count - FreeFailures - 1, 16);
+                f.until = now + std::chrono::milliseconds(std::min(MaxFailurePauseMs, 1000 << std::min(doublings, 6)));
+            }
+        }
         return refuse("Wrong password.");
+    }
+    failures_.erase(c.ip);
+    // No name that reads as another player's (or the host's persons' and
+    // computers'): only the very name of a seat's own player comes back.
+    const QString key = Name_key(m.name);
+    for (int s = 1; s <= Seats; ++s) {
+        const SeatState& st = seats_[static_cast<std::size_t>(s)];
+        const bool remote = st.setup.kind == SeatKind::RemotePerson;
+        const std::string other = remote ? st.holder : st.setup.name;
+        if (other.empty() || Name_key(other) != key) continue;
+        if (!remote || other != m.name)
+            return refuse("The name " + m.name + " is too like that of " + other + " in this game: choose another.");
+    }
     int seat = 0;
     bool returning = false;
     for (int s = 1; s <= Seats; ++s) {
         SeatState& st = seats_[static_cast<std::size_t>(s)];
         if (st.setup.kind != SeatKind::RemotePerson || st.holder != m.name) continue;
-        if (st.client != 0) return refuse("Somebody called " + m.name + " is already in this game.");
+        // Once the game has begun the seat is its player's: only the token
+        // given to them takes it back (the name alone is anyone's to type).
+        const bool proven = started_ && Same_proof(m.token, st.token);
+        if (started_ && !proven)
+            return refuse("The seat of " + m.name + " is kept for the player who had it: only their own program can take it "
+                          "back, or the host hands it to you.");
+        if (st.client != 0) {
+            if (!proven) return refuse("Somebody called " + m.name + " is already in this game.");
+            // The player's program is back while its old connection is not yet
+            // found gone: the new one replaces it at once.
+            Say(m.name + " is back on a new connection: the old one is closed");
+            if (Client* old = Find(st.client)) old->conn->Abort();
+            if (st.client != 0) Lost(st.client, "replaced by a new connection");
+        }
         if (started_) {
             seat = s;
+            returning = true;
+        }
+    }
+    if (!returning && started_) {
+        // A seat the host's person handed on goes to this newcomer.
+        for (int s = 1; s <= Seats && seat == 0; ++s) {
+            const SeatState& st = seats_[static_cast<std::size_t>(s)];
+            if (st.setup.kind == SeatKind::RemotePerson && st.handed && st.client == 0) seat = s;
+        }
+        if (seat != 0) {
+            seats_[static_cast<std::size_t>(seat)].handed = false;
+            seats_[static_cast<std::size_t>(seat)].token = New_nonce();
             returning = true;
         }
     }
@@ -313,6 +446,7 @@ void Host::Join(Client& c, const Message& m) {
             if (st.setup.kind == SeatKind::RemotePerson && st.client == 0) seat = s;
         }
         if (seat == 0) return refuse("Every seat of this game is taken.");
+        seats_[static_cast<std::size_t>(seat)].token = New_nonce();
     }
     SeatState& st = seats_[static_cast<std::size_t>(seat)];
     st.client = c.id;
@@ -320,14 +454,21 @@ void Host::Join(Client& c, const Message& m) {
     c.name = m.name;
     c.seat = seat;
     c.stage = Stage::Joined;
+    c.conn->Limit_backlog(PlayerBacklog);
     Message w;
     w.type = Type::Welcome;
     w.seat = seat;
+    w.token = st.token;
     c.conn->Send(w);
     if (returning) {
         st.away = false;
         c.ready = true;
         c.sync_wanted = SyncReason::Return;
+        // A question the game put to the seat's old program is not answered
+        // by the new one, which has not the game yet (it gets it between
+        // inputs): it takes the plain answer, and the game goes on to that point.
+        if (awaited_ && awaited_->second == seat) abandoned_ = true;
+        st.early.clear();
         if (st.computer_plays) st.give_back = true;
         Say(m.name + " is back from " + c.conn->Address().toStdString() + " for seat " + std::to_string(seat));
         Notice_all(m.name + " is back.");
@@ -391,6 +532,12 @@ void Host::Take_input(Client& c, const Input& in) {
     if (in.seat != c.seat)
         return Refuse(c, Describe(in) + ": an input for seat " + std::to_string(in.seat) + ", which " + c.name +
                              " does not hold");
+    if (in.kind == InputKind::Race_bets)  // each person bets for their own seat alone
+        for (int s = 1; s <= Seats; ++s) {
+            const auto i = static_cast<std::size_t>(2 * (s - 1));
+            if (s == c.seat || i + 1 >= in.numbers.size() || (in.numbers[i] == 0 && in.numbers[i + 1] == 0)) continue;
+            return Refuse(c, Describe(in) + ": a bet for seat " + std::to_string(s) + ", which " + c.name + " does not hold");
+        }
     const SeatState& st = seats_[static_cast<std::size_t>(c.seat)];
     if (st.computer_plays) return Refuse(c, Describe(in) + ": the computer plays the seat until it is handed back");
     if (Is_person_answer(in.kind)) {
@@ -492,6 +639,7 @@ void Host::Send_sync(Client& c, SyncReason reason) {
     const std::uint64_t before = c.conn->bytes_sent();
     c.conn->Send(m);
     sync_bytes_ += c.conn->bytes_sent() - before;
+    if (reason != SyncReason::Start) ++resyncs_;
     c.synced = true;
 }
 
@@ -524,6 +672,15 @@ void Host::Chat(const std::string& from, const std::string& text) {
     for (auto& [id, c] : clients_)
         if (c->stage == Stage::Joined) c->conn->Send(m);
     if (on_chat) on_chat(m.name, m.text);
+}
+
+bool Host::Hand_seat(int seat) {
+    if (seat < 1 || seat > Seats) return false;
+    SeatState& st = seats_[static_cast<std::size_t>(seat)];
+    if (!started_ || st.setup.kind != SeatKind::RemotePerson || st.client != 0 || !st.away) return false;
+    st.handed = true;
+    Say("seat " + std::to_string(seat) + " of " + st.holder + " goes to the next player who joins");
+    return true;
 }
 
 void Host::Shut_down(const std::string& reason) {
@@ -620,6 +777,12 @@ bool Host::Await(InputKind kind, int seat, const Input* mine, Input& out) {
     awaited_.reset();
     answer_.reset();
     return got;
+}
+
+int Host::Persons_here() const {
+    int n = 0;
+    for (int s = 1; s <= Seats; ++s) n += seats_[static_cast<std::size_t>(s)].setup.kind == SeatKind::LocalPerson ? 1 : 0;
+    return n;
 }
 
 void Host::Handed_over(int, HandOver how) {

@@ -62,6 +62,7 @@ struct HostConfig {
     bool auto_start = false;   // start once every remote seat is taken and ready
     int chat_lines = 5;        // a program may send this many chat lines ...
     int chat_window_ms = 10000;  // ... in this time
+    int greeting_ms = 5000;    // a connection that has not joined by then is closed
 };
 
 struct HostSeat {
@@ -92,6 +93,9 @@ public:
     bool started() const { return started_; }
     // The host's person writes in the chat.
     void Chat(const std::string& from, const std::string& text);
+    // The host's person hands a dropped player's seat to the next newcomer
+    // (any name not like another's); false when the seat is not dropped.
+    bool Hand_seat(int seat);
     // Says goodbye to every peer and stops listening.
     void Shut_down(const std::string& reason);
 
@@ -111,6 +115,10 @@ public:
     std::uint64_t frames_sent() const;
     // Bytes of the whole games sent (starts, resyncs, returns).
     std::uint64_t sync_bytes() const { return sync_bytes_; }
+    // Desyncs the players reported, and the games sent to a player again
+    // (after a desync or on coming back).
+    int desyncs() const { return desyncs_; }
+    int resyncs() const { return resyncs_; }
     int peers() const;
 
     // ---- AnswerRoute ----
@@ -119,6 +127,8 @@ public:
     void Handed_over(int seat, HandOver how) override;
     HandOver Shown(int seat, HandOver how) override;
     void Game_ended() override;
+    bool Orders() const override { return true; }
+    int Persons_here() const override;
 
     // Runs what waits for a point between inputs (peers' inputs, syncs,
     // seats changing hands); called by the host's own timer too.
@@ -138,6 +148,8 @@ private:
         bool synced = false;      // has the game (Ordered messages follow)
         std::optional<SyncReason> sync_wanted;
         std::deque<Clock::time_point> chat_times;
+        std::deque<Clock::time_point> refused_chat_times, ready_times, desync_times;
+        QString ip;               // the address without the port
         std::uint64_t sent_before = 0;
         qint64 silent_ms = -1;    // went silent: how long it had not been heard
     };
@@ -149,12 +161,19 @@ private:
         Clock::time_point away_since{};
         bool computer_plays = false;  // handed to the computer after a drop
         bool give_back = false;       // handed back once its holder has the game
+        Nonce token{};                // the holder's secret (Welcome): coming back takes it
+        bool handed = false;          // the host's person gave the seat to whoever joins next
         // Answers that came before the host's game asked them (the peer's
         // game can be ahead of the host's in a turn), in their order.
         std::deque<Input> early;
     };
 
     void Accept();
+    // Whether `times` already holds `most` moments within `window`; else it
+    // takes now.
+    static bool Too_often(std::deque<Clock::time_point>& times, int most, std::chrono::milliseconds window);
+    // Closes a seated player's connection that floods the host.
+    void Cut_off(Client& c, const std::string& why);
     void Received(int id, const Message& m);
     void Lost(int id, const std::string& why);
     void Greet(Client& c, const Message& m);
@@ -184,6 +203,12 @@ private:
     int next_id_ = 1;
     std::array<SeatState, 5> seats_{};
     Salt salt_{};
+    // Wrong passwords by address: joins from there wait out a growing pause.
+    struct Failures {
+        int count = 0;
+        Clock::time_point until{};
+    };
+    std::map<QString, Failures> failures_;
     QByteArray password_hash_;
     bool started_ = false;
     bool ended_ = false;
@@ -203,6 +228,7 @@ private:
     QTimer computer_timer_;
     QTimer clock_timer_;
     std::uint64_t closed_bytes_ = 0, closed_frames_ = 0, sync_bytes_ = 0;
+    int desyncs_ = 0, resyncs_ = 0;
 };
 
 }  // namespace vm::net

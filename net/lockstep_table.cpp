@@ -1,6 +1,7 @@
 #include "net/lockstep_table.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "state/game.h"
 
@@ -167,7 +168,14 @@ void LockstepTable::Show_insider_tip(const InsiderTip& tip, const std::function<
     const Input closed{tip.seat, InputKind::Insider_closed, {}, {}};
     if (route_.Asks_here(InputKind::Insider_closed, tip.seat)) {
         // The person's desk deals from the window go to the door meanwhile.
-        t_.Show_insider_tip(tip, computer_trade);
+        // The others are not at this screen unless they play here too: no one
+        // is asked to look away.
+        InsiderTip shown = tip;
+        if (shown.look_away && route_.Persons_here() < 2) {
+            shown.look_away = false;
+            shown.notice.clear();
+        }
+        t_.Show_insider_tip(shown, computer_trade);
         Take(InputKind::Insider_closed, tip.seat, &closed, closed);
         return;
     }
@@ -175,26 +183,79 @@ void LockstepTable::Show_insider_tip(const InsiderTip& tip, const std::function<
     Take(InputKind::Insider_closed, tip.seat, nullptr, closed);
 }
 
+// Each person bets for their own seat alone, on their own program: the host
+// gathers the bets seat by seat (its own persons' in one dialog), takes of
+// each seat's answer only that seat's bet, and orders them as one answer of
+// the seat to play; a player's program asks its own person (the others' rows
+// locked) and takes that answer as the host orders it.
 CarRaceBets LockstepTable::Car_race_bets(const CarRaceBetsDialog& dialog) {
     const bool asks = dialog.can_start && !dialog.computer_only;
     if (!asks) return t_.Car_race_bets(dialog);
     const int seat = current_seat ? current_seat() : 0;
     const Input plain = Bets_input(seat, CarRaceBets{});
-    if (route_.Asks_here(InputKind::Race_bets, seat)) {
-        const CarRaceBets a = t_.Car_race_bets(dialog);
-        const Input mine = Bets_input(seat, a);
-        return Bets_of(Take(InputKind::Race_bets, seat, &mine, plain));
+    auto locked_to = [&](const CarRaceBetsDialog& d, const std::function<bool(int)>& own) {
+        CarRaceBetsDialog shown = d;
+        for (CarRaceRow& row : shown.rows) {
+            if (!row.person || own(row.seat)) continue;
+            row.enabled = false;  // that person bets on their own program
+            row.car = 0;
+            row.stake = Money();
+            row.stake_text.clear();
+            row.stake_prompt = "Bets on their own computer.";
+        }
+        return shown;
+    };
+    // The race of seats that bet elsewhere: the dialog shows their bets and starts by itself.
+    auto show_locked = [&](const CarRaceBets& bets) {
+        CarRaceBetsDialog shown = dialog;
+        for (CarRaceRow& row : shown.rows) {
+            if (!row.person || row.seat < 1 || row.seat > Seats) continue;
+            row.locked = true;
+            row.car = bets.bet[static_cast<std::size_t>(row.seat)].car;
+            row.stake = bets.bet[static_cast<std::size_t>(row.seat)].stake;
+        }
+        shown.computer_only = true;
+        t_.Car_race_bets(shown);
+    };
+    auto asked_here = [&](const CarRaceRow& row) { return row.person && row.enabled && route_.Asks_here(InputKind::Race_bets, row.seat); };
+    if (route_.Orders()) {
+        CarRaceBets all;
+        bool any_here = false;
+        for (const CarRaceRow& row : dialog.rows) any_here = any_here || asked_here(row);
+        if (any_here) {
+            const CarRaceBets a = t_.Car_race_bets(locked_to(dialog, [&](int s) {
+                for (const CarRaceRow& row : dialog.rows)
+                    if (row.seat == s) return asked_here(row);
+                return false;
+            }));
+            for (const CarRaceRow& row : dialog.rows)
+                if (asked_here(row)) all.bet[static_cast<std::size_t>(row.seat)] = a.bet[static_cast<std::size_t>(row.seat)];
+        }
+        for (const CarRaceRow& row : dialog.rows) {
+            if (!row.person || !row.enabled || asked_here(row) || row.seat < 1 || row.seat > Seats) continue;
+            // That seat's program asks its person; of the answer only its own bet counts.
+            const Input got = Take(InputKind::Race_bets, row.seat, nullptr, Bets_input(row.seat, CarRaceBets{}));
+            all.bet[static_cast<std::size_t>(row.seat)] = Bets_of(got).bet[static_cast<std::size_t>(row.seat)];
+        }
+        const Input ordered = Bets_input(seat, all);
+        const CarRaceBets bets = Bets_of(Take(InputKind::Race_bets, seat, &ordered, plain));
+        if (!any_here) show_locked(bets);
+        return bets;
     }
-    const CarRaceBets bets = Bets_of(Take(InputKind::Race_bets, seat, nullptr, plain));
-    CarRaceBetsDialog shown = dialog;
-    for (CarRaceRow& row : shown.rows) {
-        if (!row.person || row.seat < 1 || row.seat > Seats) continue;
-        row.locked = true;
-        row.car = bets.bet[static_cast<std::size_t>(row.seat)].car;
-        row.stake = bets.bet[static_cast<std::size_t>(row.seat)].stake;
+    // A player's program: its own person bets for their seat, the others' rows locked.
+    const CarRaceRow* own = nullptr;
+    for (const CarRaceRow& row : dialog.rows)
+        if (asked_here(row)) own = &row;
+    std::optional<Input> mine;
+    if (own) {
+        const int mine_seat = own->seat;
+        const CarRaceBets a = t_.Car_race_bets(locked_to(dialog, [&](int s) { return s == mine_seat; }));
+        CarRaceBets only;
+        only.bet[static_cast<std::size_t>(mine_seat)] = a.bet[static_cast<std::size_t>(mine_seat)];
+        mine = Bets_input(mine_seat, only);
     }
-    shown.computer_only = true;
-    t_.Car_race_bets(shown);
+    const CarRaceBets bets = Bets_of(Take(InputKind::Race_bets, seat, mine ? &*mine : nullptr, plain));
+    if (!own) show_locked(bets);
     return bets;
 }
 

@@ -37,6 +37,11 @@ public:
     virtual HandOver Shown(int /*seat*/, HandOver how) { return how; }
     // The engine ended the game.
     virtual void Game_ended() {}
+    // This program orders the game (the host): it gathers answers that
+    // several seats give, each from its own program.
+    virtual bool Orders() const { return false; }
+    // How many persons play at this program's screen.
+    virtual int Persons_here() const { return 1; }
 };
 
 class LockstepTable : public Table {

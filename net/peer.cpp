@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <system_error>
 
 #include "engine.h"
@@ -20,7 +21,7 @@ namespace {
 
 std::string Safe_file_name(const std::string& name) {
     std::string out;
-    for (unsigned char c : name) out += (std::isalnum(c) || c == '-' || c == '_') ? static_cast<char>(c) : '_';
+    for (unsigned char c : name) out += ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_') ? static_cast<char>(c) : '_';
     return out.empty() ? "player" : out;
 }
 
@@ -56,8 +57,20 @@ void Peer::Say(const std::string& line) {
 }
 
 void Peer::Connect() {
+    if (conn_) {
+        // A connection lost (its figures were kept when it closed): the object
+        // goes later.
+        Connection* old = conn_.release();
+        old->on_message = nullptr;
+        old->on_bad = nullptr;
+        old->on_closed = nullptr;
+        old->on_silent = nullptr;
+        old->deleteLater();
+    }
+    conn_counted_ = false;
     auto* socket = new QTcpSocket;
-    conn_ = std::make_unique<Connection>(socket, MaxHostFrame);
+    // Small frames only until the host has welcomed this player.
+    conn_ = std::make_unique<Connection>(socket, MaxPeerFrame);
     conn_->on_message = [this](const Message& m) { Received(m); };
     conn_->on_bad = [this](const std::string& why) { Say("the host sent a malformed message: " + why); };
     conn_->on_closed = [this] { Closed(); };
@@ -76,11 +89,14 @@ void Peer::Connect() {
 }
 
 void Peer::Send(const Message& m) {
+    // While coming back nothing but the greeting goes: the host takes nothing
+    // else before it has welcomed this program again.
+    if (reconnecting_ && m.type != Type::Hello && m.type != Type::Join) return;
     if (conn_) conn_->Send(m);
 }
 
-std::uint64_t Peer::bytes_received() const { return closed_received_ + (conn_ ? conn_->bytes_received() : 0); }
-std::uint64_t Peer::bytes_sent() const { return closed_sent_ + (conn_ ? conn_->bytes_sent() : 0); }
+std::uint64_t Peer::bytes_received() const { return closed_received_ + (conn_ && !conn_counted_ ? conn_->bytes_received() : 0); }
+std::uint64_t Peer::bytes_sent() const { return closed_sent_ + (conn_ && !conn_counted_ ? conn_->bytes_sent() : 0); }
 
 void Peer::Ready(bool ready) {
     Message m;
@@ -98,7 +114,30 @@ void Peer::Chat(const std::string& text) {
 }
 
 void Peer::Leave() {
+    leaving_ = true;
+    reconnecting_ = false;
     if (conn_) conn_->Close("goodbye");
+}
+
+int Peer::Reconnect_window_ms() const { return std::max(config_.silence_ms, Connection::MinSilenceMs); }
+
+void Peer::Reconnect() {
+    if (!reconnecting_) {
+        reconnecting_ = true;
+        lost_.start();
+        Say("the connection to the host was lost: reconnecting...");
+        if (on_reconnecting) on_reconnecting(true);
+    }
+    if (lost_.elapsed() > Reconnect_window_ms()) {
+        // The host is really gone: the game is kept as far as its order reached.
+        reconnecting_ = false;
+        stream_.push_back({Message{}, true});
+        Schedule_pump();
+        return;
+    }
+    QTimer::singleShot(std::max(50, Reconnect_window_ms() / 8), this, [this] {
+        if (reconnecting_ && !leaving_) Connect();
+    });
 }
 
 void Peer::Received(const Message& m) {
@@ -116,21 +155,65 @@ void Peer::Received(const Message& m) {
                 conn_->Close("no password");
                 return;
             }
+            if (reconnecting_ && (!hashed_ || m.salt != salt_)) {
+                // Another host listens there now: this game's host is gone.
+                Say("another game is hosted there now");
+                conn_->Abort();
+                return;
+            }
+            if (!hashed_ && m.password) {
+                password_hash_ = Password_hash(config_.password, m.salt);
+                config_.password.fill(QLatin1Char('\0'));
+                config_.password.clear();
+            }
+            hashed_ = true;
+            salt_ = m.salt;
             Message join;
             join.type = Type::Join;
             join.name = config_.name;
-            if (m.password) join.proof = Password_proof(Password_hash(config_.password, m.salt), m.nonce, config_.name);
-            config_.password.fill(QLatin1Char('\0'));
-            config_.password.clear();
+            // The seat's token kept from this player's last Welcome, if any:
+            // it takes the seat back in a game already begun.
+            {
+                std::string kept;
+                if (Read_whole_file(Token_file(), 200, kept) == FileRead::Ok) {
+                    const QByteArray bytes = QByteArray::fromHex(QByteArray::fromStdString(kept).trimmed());
+                    if (bytes.size() == static_cast<qsizetype>(join.token.size()))
+                        std::copy(bytes.begin(), bytes.end(), join.token.begin());
+                }
+            }
+            // Only the salted hash is kept, for coming back after a lost connection.
+            if (m.password) join.proof = Password_proof(password_hash_, m.nonce, config_.name);
             Send(join);
             return;
         }
-        case Type::Welcome:
+        case Type::Welcome: {
+            if (reconnecting_) {
+                reconnecting_ = false;
+                silent_ = false;
+                Say("back in the game at seat " + std::to_string(m.seat));
+                if (on_reconnecting) on_reconnecting(false);
+            }
             seat_ = m.seat;
+            conn_->Set_limit(MaxHostFrame);  // the game itself comes next
+            // Kept for this player alone, with the game they keep.
+            std::error_code ec;
+            std::filesystem::create_directories(config_.report_dir, ec);
+            const QByteArray hex = QByteArray(reinterpret_cast<const char*>(m.token.data()), static_cast<qsizetype>(m.token.size())).toHex();
+            if (Write_file_safely(Token_file(), hex.toStdString() + "\n"))
+                std::filesystem::permissions(Token_file(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::replace, ec);
             Say("joined for seat " + std::to_string(seat_));
             if (on_joined) on_joined();
             return;
+        }
         case Type::Refused:
+            if (reconnecting_) {
+                Say("refused on coming back: " + m.text);
+                reconnecting_ = false;
+                stream_.push_back({Message{}, true});
+                Schedule_pump();
+                return;
+            }
             refused_ = true;
             Say("refused: " + m.text);
             if (on_refused) on_refused(m.text);
@@ -164,9 +247,20 @@ void Peer::Received(const Message& m) {
 }
 
 void Peer::Closed() {
-    if (conn_) {
+    if (conn_ && !conn_counted_) {
+        conn_counted_ = true;
         closed_received_ += conn_->bytes_received();
         closed_sent_ += conn_->bytes_sent();
+    }
+    if (reconnecting_) {  // an attempt failed: another follows, or the host is gone
+        Reconnect();
+        return;
+    }
+    if (session_ && !ended_ && !leaving_ && !refused_ && seat_ != 0 && hashed_) {
+        // Lost in the middle of the game: this program comes back by itself
+        // with its seat's token.
+        QTimer::singleShot(0, this, [this] { Reconnect(); });
+        return;
     }
     if (!session_) {
         if (!refused_ && on_refused)
@@ -215,7 +309,7 @@ void Peer::Pump() {
             Take_sync(m);
             continue;
         }
-        if (desynced_ || orphaned_ || !session_) {
+        if (desynced_ || orphaned_ || awaiting_sync_ || !session_) {
             stream_.pop_front();  // the host's game comes next
             continue;
         }
@@ -301,6 +395,8 @@ void Peer::Take_sync(const Message& m) {
     if (!m.log.empty()) e_.log.Read_rtf(m.log);
     signatures_.clear();
     question_.reset();
+    awaiting_sync_ = false;
+    orphaned_ = false;
     if (m.reason != SyncReason::Start) ++resyncs_;
     if (desynced_) Say("this game is in step with the host´s again");
     desynced_ = false;
@@ -336,7 +432,7 @@ void Peer::Desync(const std::string& why) {
 }
 
 bool Peer::Forward(const Input& in) {
-    if (!Live() || desynced_ || orphaned_ || ended_ || seat_ == 0) return false;
+    if (!Live() || desynced_ || orphaned_ || awaiting_sync_ || reconnecting_ || ended_ || seat_ == 0) return false;
     if (in.seat != seat_ || !Is_person_door_input(in.kind)) return false;
     Message m;
     m.type = Type::Input;
@@ -367,12 +463,16 @@ void Peer::Host_gone() {
     if (on_host_gone) on_host_gone(saved, message);
 }
 
+std::filesystem::path Peer::Token_file() const {
+    return config_.report_dir / (Safe_file_name(config_.name) + "-seat.token");
+}
+
 // ---- the answers ----
 
 bool Peer::Asks_here(InputKind kind, int seat) { return kind != InputKind::Winner && seat == seat_ && seat_ != 0; }
 
 bool Peer::Await(InputKind kind, int seat, const Input* mine, Input& out) {
-    if (!Live() || desynced_ || orphaned_) return false;
+    if (!Live() || desynced_ || orphaned_ || awaiting_sync_) return false;
     if (mine) {
         Message m;
         m.type = Type::Input;
@@ -392,6 +492,12 @@ bool Peer::Await(InputKind kind, int seat, const Input* mine, Input& out) {
             if (m.type == Type::Bye) {
                 stream_.pop_front();
                 continue;
+            }
+            if (m.type == Type::Sync && m.reason == SyncReason::Return) {
+                // Back after a lost connection: the host's game replaces this
+                // turn's at the next point between inputs.
+                awaiting_sync_ = true;
+                return false;
             }
             if (m.type == Type::Ordered && Input_kind_info(m.input.kind).answer) {
                 stream_.pop_front();

@@ -13,6 +13,7 @@
 // any of the players can host it again.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "journal/journal_file.h"
 #include "net/connection.h"
 #include "net/lockstep_table.h"
+#include "net/password.h"
 #include "net/protocol.h"
 
 namespace vm {
@@ -44,7 +46,8 @@ struct PeerConfig {
     quint16 port = 0;
     std::string name;          // the player's name (1..14 characters)
     QString password;          // forgotten once the proof is sent
-    std::filesystem::path report_dir = ".";  // desync reports, the game saved when the host goes
+    std::filesystem::path report_dir = ".";  // desync reports, the game saved when the host goes,
+                                             // and the seat's token (NAME-seat.token) for coming back
     int silence_ms = 10000;    // a host not heard from for this long has gone (net/connection.h)
 };
 
@@ -90,6 +93,9 @@ public:
     std::function<void(const std::filesystem::path&, const std::string&)> on_host_gone;
     // The game has ended normally.
     std::function<void()> on_game_over;
+    // The connection to the host was lost and this program is coming back
+    // (true), or has come back or given up (false).
+    std::function<void(bool)> on_reconnecting;
 
     std::uint64_t bytes_received() const;
     std::uint64_t bytes_sent() const;
@@ -119,6 +125,9 @@ private:
     bool Forward(const Input& in);
     void Send(const Message& m);
     void Host_gone();
+    void Reconnect();
+    int Reconnect_window_ms() const;
+    std::filesystem::path Token_file() const;
     void Say(const std::string& line);
     void Schedule_pump();
     // The game's session while it is the engine's (the program may end it
@@ -145,6 +154,14 @@ private:
     bool over_reported_ = false;
     bool refused_ = false;
     bool silent_ = false;  // the host went silent
+    bool leaving_ = false;
+    bool conn_counted_ = false;   // the connection's figures are in closed_received_/closed_sent_
+    bool reconnecting_ = false;   // the connection was lost in the game: coming back
+    bool awaiting_sync_ = false;  // back: the host's game comes, this turn's is dropped
+    QElapsedTimer lost_;
+    bool hashed_ = false;         // a challenge was answered: the salt and the hash are kept
+    Salt salt_{};
+    QByteArray password_hash_;
     int desyncs_ = 0;
     int resyncs_ = 0;
     std::uint64_t closed_received_ = 0, closed_sent_ = 0;

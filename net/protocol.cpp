@@ -180,9 +180,34 @@ bool Is_clean_text(std::string_view t, bool lines) {
     return true;
 }
 
+namespace {
+
+// Characters a name does not take: invisible ones (zero-width, joiners,
+// soft hyphen, fillers, variation selectors, tags), those that turn the
+// writing direction of what follows, and blanks other than the plain space,
+// so that no two names look the same and no name turns another's text.
+bool Hidden_or_turning(std::uint32_t cp) {
+    return cp == 0x00A0 || cp == 0x00AD || cp == 0x034F || cp == 0x061C || cp == 0x115F || cp == 0x1160 || cp == 0x1680 ||
+           cp == 0x17B4 || cp == 0x17B5 || (cp >= 0x180B && cp <= 0x180F) || (cp >= 0x2000 && cp <= 0x200F) ||
+           (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x205F && cp <= 0x206F) || cp == 0x3000 || cp == 0x3164 ||
+           (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF || cp == 0xFFA0 || (cp >= 0xFFF0 && cp <= 0xFFFB) ||
+           (cp >= 0x1D173 && cp <= 0x1D17A) || (cp >= 0xE0000 && cp <= 0xE0FFF);
+}
+
+}  // namespace
+
 bool Is_valid_name(std::string_view name) {
     if (name.empty() || name.size() > MaxNameBytes || !Is_clean_text(name, false)) return false;
     if (name.front() == ' ' || name.back() == ' ') return false;
+    // Clean UTF-8 by now: each character decoded.
+    for (std::size_t i = 0; i < name.size();) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : 3;
+        std::uint32_t cp = more == 0 ? c : more == 1 ? (c & 0x1Fu) : more == 2 ? (c & 0x0Fu) : (c & 0x07u);
+        for (int k = 1; k <= more; ++k) cp = (cp << 6) | (static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+        if (Hidden_or_turning(cp)) return false;
+        i += static_cast<std::size_t>(more) + 1;
+    }
     return Utf8_length(name) <= MaxNameChars;
 }
 
@@ -212,8 +237,12 @@ std::vector<std::uint8_t> Encode(const Message& m) {
         case Type::Join:
             w.Text(m.name);
             w.Bytes(m.proof);
+            w.Bytes(m.token);
             break;
-        case Type::Welcome: w.U8(static_cast<std::uint8_t>(m.seat)); break;
+        case Type::Welcome:
+            w.U8(static_cast<std::uint8_t>(m.seat));
+            w.Bytes(m.token);
+            break;
         case Type::Refused:
         case Type::Bye: w.Text(m.text); break;
         case Type::Lobby:
@@ -301,10 +330,12 @@ Decoded Decode(const std::uint8_t* data, std::size_t size) {
             m.name = r.Text("the name", MaxNameBytes, false);
             if (r.ok() && !Is_valid_name(m.name)) r.Fail("the name must be 1 to 14 characters without blanks at its ends");
             r.Bytes(m.proof, "the password proof");
+            r.Bytes(m.token, "the seat's token");
             break;
         case Type::Welcome:
             m.seat = r.U8("the seat");
             if (r.ok() && (m.seat < 1 || m.seat > Seats)) r.Fail("the seat must be 1 to 4");
+            r.Bytes(m.token, "the seat's token");
             break;
         case Type::Refused: m.text = r.Text("the reason", MaxNoticeBytes, true); break;
         case Type::Bye: m.text = r.Text("the reason", MaxNoticeBytes, true); break;

@@ -19,8 +19,11 @@
 // The conversation:
 //   peer -> host  Hello {magic, version, program}
 //   host -> peer  Challenge {version, password wanted, salt, nonce, game name}
-//   peer -> host  Join {name, proof}          proof: see net/password.h
-//   host -> peer  Welcome {seat} | Refused {reason} (then the host closes)
+//   peer -> host  Join {name, proof, token}   proof: see net/password.h; token:
+//                 the seat's token when coming back to a game begun (zeros: none)
+//   host -> peer  Welcome {seat, token} | Refused {reason} (then the host closes)
+//                 token: the seat's secret, sent to its holder alone; coming
+//                 back to the seat after a drop takes it
 //   host -> all   Lobby {seats}                whenever it changes
 //   peer -> host  Ready {ready}
 //   host -> peer  Sync {reason, point, journal, state, log}   the game starts,
@@ -52,19 +55,21 @@
 namespace vm::net {
 
 inline constexpr std::string_view Magic = "vellmark-net";
-inline constexpr std::uint16_t ProtocolVersion = 2;
+inline constexpr std::uint16_t ProtocolVersion = 3;
 
 // Limits of a frame: a peer's messages are small; the host's Sync carries a
 // whole journal and state.
 inline constexpr std::uint32_t MaxPeerFrame = 64u * 1024u;
-inline constexpr std::uint32_t MaxHostFrame = 128u * 1024u * 1024u;
+// A peer takes frames of the host's size only once the host has welcomed it
+// (before, MaxPeerFrame: a program that is not yet known sends no game).
+inline constexpr std::uint32_t MaxHostFrame = 32u * 1024u * 1024u;
 // Limits of the texts.
 inline constexpr std::size_t MaxNameBytes = 14 * 4;   // 14 characters of up to 4 bytes
 inline constexpr std::size_t MaxNameChars = 14;
 inline constexpr std::size_t MaxChatBytes = 200;
 inline constexpr std::size_t MaxNoticeBytes = 2000;
 inline constexpr std::size_t MaxShortText = 200;      // a program version, a reason, a game's name
-inline constexpr std::size_t MaxJournalText = 96u * 1024u * 1024u;
+inline constexpr std::size_t MaxJournalText = 24u * 1024u * 1024u;  // some 60,000 turns
 inline constexpr std::size_t MaxStateText = 16u * 1024u * 1024u;
 inline constexpr std::size_t MaxLogText = 8u * 1024u * 1024u;
 
@@ -118,6 +123,8 @@ struct Message {
     // Join
     std::string name;
     std::array<std::uint8_t, 32> proof{};
+    // Join, Welcome: the seat's token
+    std::array<std::uint8_t, 32> token{};
     // Welcome, Question
     int seat = 0;
     // Question: the kind of answer asked
@@ -160,6 +167,8 @@ Decoded Decode(const std::uint8_t* data, std::size_t size);
 class FrameReader {
 public:
     explicit FrameReader(std::uint32_t limit) : limit_(limit) {}
+    // A new limit for the frames still to come.
+    void set_limit(std::uint32_t limit) { limit_ = limit; }
     void Add(const std::uint8_t* data, std::size_t size);
     // The next whole frame's message bytes; false when none is complete (or bad()).
     bool Next(std::vector<std::uint8_t>& out);
@@ -179,7 +188,8 @@ private:
 // Whether a text is UTF-8 without NUL or other control characters
 // (line breaks allowed only where `lines`).
 bool Is_clean_text(std::string_view text, bool lines);
-// A player's name: 1..14 characters, clean, no blanks at either end.
+// A player's name: 1..14 characters, clean, no blanks at either end, no
+// invisible or direction-turning characters, no blank but the plain space.
 bool Is_valid_name(std::string_view name);
 // A chat line as it is sent: its first MaxChatBytes bytes, cut between two
 // characters (never inside one), without blanks at either end.

@@ -9,6 +9,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
+#include <clocale>
 #include <cstdio>
 #include <csignal>
 #include <filesystem>
@@ -45,6 +46,9 @@ void Quit_on_signal(int) { QCoreApplication::quit(); }
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Qt takes the locale of the environment; numbers are read and written
+    // with a point whatever it is (the game never depends on it).
+    std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName(QStringLiteral("vellmark-hof"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELLMARK_PROGRAM_VERSION));
 

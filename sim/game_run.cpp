@@ -149,6 +149,11 @@ std::string Set_up_new_game(Engine& e, const City& city, const NewGame& setup) {
             Set_computer(players, row, !seat.person);
             Edit_name(players, row, seat.name);
             if (!seat.capital.empty()) Edit_capital(players, row, seat.capital, 0);
+            // A row the dialog opens empty (the fourth) gets what a person fills
+            // in there: the usual capital and the first free token.
+            SeatRow& filled = players.rows[static_cast<std::size_t>(row)];
+            if (Trim(filled.capital_text).empty()) Edit_capital(players, row, "20000000", 0);
+            if (filled.token == 0) Choose_token(players, row, Lowest_free_token(players));
         }
     }
     const SetupCheck seats = Accept_players(e, players);

@@ -313,7 +313,9 @@ Money Computer_buy_shares(Engine& e) {
 
     // 5.-6. The stake and the shares.
     const double f = 2 + 4 * static_cast<double>(e.draw());
-    const int tenths = static_cast<int>(std::lround(std::stod(Format(f, "#0.0")) * 10));
+    // The stake in tenths of the cash, rounded to one decimal (halves up), as a
+    // number: no text between, so no locale can change it.
+    const int tenths = static_cast<int>(std::lround(f * 10));
     const Money stake = Share_stake(g.Cash[seat], tenths);
     const Money ask = g.AskPrice[company];
     if (!(stake > Money()) || !(ask > Money())) return Money();

@@ -1,8 +1,10 @@
 #include "app/time_scale.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace vm::gui {
@@ -12,9 +14,10 @@ namespace {
 double Read_scale() {
     const char* text = std::getenv("VELLMARK_TIME_SCALE");
     if (!text || !*text) return 1.0;
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text || !std::isfinite(v) || v <= 0) return 1.0;
+    // Read with a point in any locale.
+    double v = 0;
+    const char* end = text + std::strlen(text);
+    if (std::from_chars(text, end, v).ptr == text || !std::isfinite(v) || v <= 0) return 1.0;
     return std::clamp(v, 0.0001, 100.0);
 }
 

@@ -22,7 +22,7 @@ NetworkGame::NetworkGame(Program& program) : program_(program) {
     auto* restore = new QTimer(this);
     restore->setInterval(200);
     QObject::connect(restore, &QTimer::timeout, this, [this] {
-        if (table_set_ && !program_.engine().session && !showing_) Restore_table();
+        if (table_set_ && played_ && !program_.engine().session && !showing_) Restore_table();
     });
     restore->start();
 }
@@ -51,8 +51,16 @@ bool NetworkGame::started() const {
     return false;
 }
 
+namespace {
+
+// Each line, and each name and text in a chat line, keeps its own writing
+// direction: a right-to-left name turns nothing around it.
+QString Isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
+
+}  // namespace
+
 void NetworkGame::Line(const QString& line) {
-    lines_.append(line);
+    lines_.append(Isolated(line));
     ++lines_added_;
     while (lines_.size() > KeptLines) lines_.removeFirst();
     Changed();
@@ -61,7 +69,7 @@ void NetworkGame::Line(const QString& line) {
 void NetworkGame::Chat_line(const std::string& from, const std::string& text) {
     const QString who = QString::fromStdString(from), line = QString::fromStdString(text);
     if (board_chat_) board_chat_->Add_line(who, line);
-    Line(who + QStringLiteral(": ") + line);
+    Line(Isolated(who) + QStringLiteral(": ") + Isolated(line));
 }
 
 void NetworkGame::Notice(const std::string& text) {
@@ -103,7 +111,7 @@ int NetworkGame::seat() const { return peer_ ? peer_->seat() : 0; }
 // ---- hosting ----
 
 std::string NetworkGame::Host(const QHostAddress& address, quint16 port, const QString& password,
-                              const std::array<bool, 5>& remote, bool opened) {
+                              const std::array<bool, 5>& remote, bool opened, bool announce) {
     if (role_ != Role::None) return "a network game is open already";
     Engine& e = program_.engine();
     const Game& g = e.game;
@@ -147,10 +155,12 @@ std::string NetworkGame::Host(const QHostAddress& address, quint16 port, const Q
     role_ = Role::Host;
     opened_ = opened;
     const ProgramConfig& pc = program_.config();
-    announcer_ = std::make_unique<net::LanAnnouncer>(
-        host_->port(), config.game_name,
-        pc.lan_target.isEmpty() ? QHostAddress(QHostAddress::Broadcast) : QHostAddress(pc.lan_target),
-        pc.lan_port ? pc.lan_port : net::LanPort);
+    // Announced on the local network only when the host chose so.
+    if (announce)
+        announcer_ = std::make_unique<net::LanAnnouncer>(
+            host_->port(), config.game_name,
+            pc.lan_target.isEmpty() ? QHostAddress(QHostAddress::Broadcast) : QHostAddress(pc.lan_target),
+            pc.lan_port ? pc.lan_port : net::LanPort);
     QStringList here;
     if (address != QHostAddress(QHostAddress::Any) && address != QHostAddress(QHostAddress::AnyIPv4) &&
         address != QHostAddress(QHostAddress::AnyIPv6))
@@ -171,6 +181,7 @@ void NetworkGame::Start() {
     showing_ = false;
     Engine& e = program_.engine();
     if (!e.session) return;
+    played_ = true;
     host_->Attach(*e.session);
     host_->Start();
     if (BoardWindow* b = program_.board())
@@ -207,6 +218,10 @@ void NetworkGame::Join(const QString& address, quint16 port, const std::string& 
     peer_->on_lobby = [this](const std::vector<net::LobbySeat>&) { Changed(); };
     peer_->on_chat = [this](const std::string& from, const std::string& text) { Chat_line(from, text); };
     peer_->on_notice = [this](net::NoticeKind, const std::string& text) { Notice(text); };
+    peer_->on_reconnecting = [this](bool on) {
+        Notice(on ? "Reconnecting..." : "Connected to the host again.");
+        Line(on ? QStringLiteral("Reconnecting...") : QStringLiteral("Connected to the host again."));
+    };
     peer_->on_start = [this]() -> Session* {
         showing_ = true;
         program_.Show_board(false);
@@ -214,6 +229,7 @@ void NetworkGame::Join(const QString& address, quint16 port, const std::string& 
         if (BoardWindow* b = program_.board())
             b->Set_captions(QStringLiteral("Vellmark II - Network game"), QStringLiteral("Network game"));
         Show_chat();
+        played_ = program_.engine().session != nullptr;
         return program_.engine().session;
     };
     peer_->on_synced = [this](net::SyncReason reason) {

@@ -43,7 +43,7 @@ public:
     // `opened`: the game was opened from a saved game, whose journal it
     // continues. Listens on `address` and `port`; "" or why it cannot.
     std::string Host(const QHostAddress& address, quint16 port, const QString& password, const std::array<bool, 5>& remote,
-                     bool opened = false);
+                     bool opened = false, bool announce = true);
     quint16 port() const;
     bool Can_start() const;
     // The board shows and every peer gets the game.
@@ -99,6 +99,9 @@ private:
     std::string my_name_ = "Host";
     bool ended_ = false;
     bool table_set_ = false;
+    // The game's session has been made over the network table: once it has
+    // gone, the window's own table comes back (not before, in the lobby).
+    bool played_ = false;
     bool showing_ = false;  // this network game is showing the board
     bool opened_ = false;   // the hosted game was opened from a saved game
 };

@@ -56,7 +56,7 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
     host_address_ = new QLineEdit;
     host_address_->setMaxLength(64);
     host_address_->setPlaceholderText(QStringLiteral("all of this computer's addresses"));
-    host_port_ = new QLineEdit(QString::number(net::LanPort - 23));  // 47447
+    host_port_ = new QLineEdit(QString::number(net::GamePort));
     host_port_->setMaxLength(5);
     host_password_ = new QLineEdit;
     host_password_->setEchoMode(QLineEdit::Password);
@@ -65,6 +65,10 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
     host_form->addRow(QStringLiteral("Address:"), host_address_);
     host_form->addRow(QStringLiteral("Port:"), host_port_);
     host_form->addRow(QStringLiteral("Game password:"), host_password_);
+    announce_ = new QCheckBox(QStringLiteral("Announce the game on the local network"));
+    announce_->setChecked(true);
+    announce_->setToolTip(QStringLiteral("Players on this network then find it on their Join page"));
+    host_form->addRow(QString(), announce_);
     set_up_ = new QPushButton(QStringLiteral("Set up the game..."));
     load_ = new QPushButton(QStringLiteral("Host a saved game..."));
     load_->setToolTip(QStringLiteral("A game saved before, or the one every player keeps when the host leaves"));
@@ -96,7 +100,7 @@ NetworkWindow::NetworkWindow(Program& program) : QWidget(nullptr, Qt::Window), p
     auto* join_form = new QFormLayout;
     address_ = new QLineEdit;
     address_->setPlaceholderText(QStringLiteral("the host's address"));
-    join_port_ = new QLineEdit(QString::number(net::LanPort - 23));
+    join_port_ = new QLineEdit(QString::number(net::GamePort));
     join_port_->setMaxLength(5);
     name_ = new QLineEdit;
     name_->setMaxLength(static_cast<int>(net::MaxNameChars));
@@ -264,7 +268,7 @@ void NetworkWindow::Open() {
     for (int s = 1; s <= Seats; ++s)
         remote[static_cast<std::size_t>(s)] = seat_choice_[static_cast<std::size_t>(s)]->isVisible() &&
                                               seat_choice_[static_cast<std::size_t>(s)]->currentIndex() == 1;
-    why = game_->Host(address, port, host_password_->text(), remote, opened_);
+    why = game_->Host(address, port, host_password_->text(), remote, opened_, announce_->isChecked());
     if (!why.empty()) {
         game_.reset();
         return Problem(why);

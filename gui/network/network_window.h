@@ -52,6 +52,7 @@ public:
     QLineEdit* host_address() const { return host_address_; }
     QLineEdit* host_port() const { return host_port_; }
     QLineEdit* host_password() const { return host_password_; }
+    QCheckBox* announce() const { return announce_; }
     QPushButton* set_up_button() const { return set_up_; }
     QPushButton* load_button() const { return load_; }
     QComboBox* seat_choice(int seat) const { return seat_choice_[static_cast<std::size_t>(seat)]; }
@@ -95,6 +96,7 @@ private:
     QLineEdit* host_address_ = nullptr;
     QLineEdit* host_port_ = nullptr;
     QLineEdit* host_password_ = nullptr;
+    QCheckBox* announce_ = nullptr;
     QPushButton* set_up_ = nullptr;
     QPushButton* load_ = nullptr;
     bool opened_ = false;  // the game to host was opened from a saved game

@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QTimer>
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -57,7 +58,7 @@ constexpr const char* HostUsage =
     "2 bad arguments.\n";
 
 struct HostOptions {
-    quint16 port = 4747;
+    quint16 port = net::GamePort;
     QHostAddress address{QHostAddress::Any};
     std::vector<SeatSpec> seats;
     int type = 1;
@@ -172,6 +173,9 @@ int Run_host(int argc, char** argv) {
     char name[] = "vellmark-sim";
     char* qt_argv[] = {name, nullptr};
     QCoreApplication app(qt_argc, qt_argv);
+    // Qt takes the locale of the environment; numbers are read and written
+    // with a point whatever it is (the game never depends on it).
+    std::setlocale(LC_NUMERIC, "C");
 
     City city;
     const std::filesystem::path company = o.company.empty() ? Data_dir() / "company.txt" : std::filesystem::path(o.company);
@@ -250,9 +254,10 @@ int Run_host(int argc, char** argv) {
             Write_file_safely(journal, session.journal_text());
         }
         std::printf("vellmark-sim host: the game has ended after %lld turns; %llu bytes sent to the players in %llu messages, "
-                    "%llu of them in the games sent whole\n",
+                    "%llu of them in the games sent whole; %d desyncs reported, %d games sent again\n",
                     static_cast<long long>(session.at().turn), static_cast<unsigned long long>(host.bytes_sent()),
-                    static_cast<unsigned long long>(host.frames_sent()), static_cast<unsigned long long>(host.sync_bytes()));
+                    static_cast<unsigned long long>(host.frames_sent()), static_cast<unsigned long long>(host.sync_bytes()),
+                    host.desyncs(), host.resyncs());
         std::fflush(stdout);
         host.Shut_down("The game has ended.");
         // The goodbyes are written before the program ends.

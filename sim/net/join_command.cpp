@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <QTimer>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,7 +54,7 @@ constexpr const char* JoinUsage =
 
 struct JoinOptions {
     QString address = QStringLiteral("127.0.0.1");
-    quint16 port = 4747;
+    quint16 port = net::GamePort;
     std::string name, password_file, save, report_dir = ".";
     int think_ms = 0;
     int trade_every = 0;
@@ -138,6 +139,9 @@ int Run_join(int argc, char** argv) {
     char program[] = "vellmark-sim";
     char* qt_argv[] = {program, nullptr};
     QCoreApplication app(qt_argc, qt_argv);
+    // Qt takes the locale of the environment; numbers are read and written
+    // with a point whatever it is (the game never depends on it).
+    std::setlocale(LC_NUMERIC, "C");
 
     PersonTable person;
     SeededRandom random(0);
@@ -250,7 +254,8 @@ int Run_join(int argc, char** argv) {
             Write_file_safely(journal, session->journal_text());
         }
         log("the game has ended after " + std::to_string(session->at().turn) + " turns; " +
-            std::to_string(peer.bytes_received()) + " bytes received");
+            std::to_string(peer.bytes_received()) + " bytes received; " + std::to_string(peer.desyncs()) + " desyncs, " +
+            std::to_string(peer.resyncs()) + " resyncs");
         peer.Leave();
         QTimer::singleShot(Scaled(200) + 20, &app, [] { QCoreApplication::quit(); });
     };

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QString>
 #include <cstdio>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -19,9 +21,9 @@ namespace vm::sim {
 inline double Net_time_scale() {
     const char* v = std::getenv("VELLMARK_TIME_SCALE");
     if (!v) return 1.0;
-    char* end = nullptr;
-    const double d = std::strtod(v, &end);
-    if (end == v || d < 0.0001 || d > 100) return 1.0;
+    // Read with a point in any locale.
+    double d = 0;
+    if (std::from_chars(v, v + std::strlen(v), d).ptr == v || !(d >= 0.0001 && d <= 100)) return 1.0;
     return d;
 }
 

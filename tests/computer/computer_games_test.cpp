@@ -3,7 +3,12 @@
 // every turn; and the timer's firing in prison and at a bankruptcy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
+#include <filesystem>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 #include "computer/driver.h"
 #include "core/random.h"
@@ -14,6 +19,7 @@
 #include "state/reset.h"
 #include "state/setup_game_type.h"
 #include "state/setup_players.h"
+#include "support/comma_locale.h"
 #include "support/fixture.h"
 
 namespace vm::testing {
@@ -119,6 +125,31 @@ TEST(ComputerGames, ABankruptcyFoundBeforeTheThrowEndsAComputerGame) {
     EXPECT_EQ(game.table.reports, 1);
     EXPECT_EQ(game.table.game_ends, 1);
     EXPECT_EQ(g.NetWorthHistoryCount[seat], history);  // the dice were never thrown
+}
+
+// The engine computes with numbers only: a program whose C locale writes and
+// reads decimals with a comma (as every Qt program takes the locale of its
+// environment) plays the very game of one in the "C" locale.
+TEST(ComputerGames, AreTheSameGameUnderACommaDecimalLocale) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vellmark-locale-" + std::to_string(::getpid()));
+    const std::string made = Make_comma_locale(dir);
+    ASSERT_EQ(made, "");
+    auto play = [](const char* locale) {
+        EXPECT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale;
+        ComputerGame game(31, 4);
+        for (int turns = 0; game.table.game_ends == 0 && turns < TurnCap; ++turns) Computer_turn(game.e);
+        std::setlocale(LC_ALL, "C");
+        return game.e.log.text();
+    };
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    const std::string comma = play(CommaLocale);
+    ::unsetenv("LOCPATH");
+    const std::string c = play("C");
+    std::filesystem::remove_all(dir);
+    ASSERT_NE(c.find(" purchased "), std::string::npos) << "the computers bought shares";
+    const auto parted = std::mismatch(c.begin(), c.end(), comma.begin(), comma.end()).first - c.begin();
+    EXPECT_TRUE(comma == c) << "the games part at: " << c.substr(static_cast<std::size_t>(parted), 200);
 }
 
 }  // namespace

@@ -121,6 +121,39 @@ QString Chat_text(const BoardChat* chat) {
     return text;
 }
 
+// The lobby's log without those marks.
+QString Log_text(const QPlainTextEdit* log) {
+    QString text = log->toPlainText();
+    text.remove(QChar(0x2068));
+    text.remove(QChar(0x2069));
+    return text;
+}
+
+// Two journals are one, line for line (the first line that differs named),
+// but for the lines that record a program's own saving of the game.
+QList<QByteArray> Journal_lines(const QString& file) {
+    QList<QByteArray> lines = Read_file(file).split('\n');
+    lines.removeIf([](const QByteArray& line) { return line.startsWith("G "); });
+    return lines;
+}
+
+void Compare_journals(const QString& mine, const QString& theirs) {
+    const QList<QByteArray> a = Journal_lines(mine), b = Journal_lines(theirs);
+    QVERIFY2(a.size() > 10, qPrintable(mine));
+    for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+        QVERIFY2(a[i] == b[i], qPrintable(QStringLiteral("line %1: %2 | %3").arg(i + 1).arg(QString::fromUtf8(a[i]), QString::fromUtf8(b[i]))));
+    QCOMPARE(a.size(), b.size());
+}
+
+// The Host page's local-network announcement is turned off by a click: a
+// test announces nothing.
+void No_announcement(NetworkWindow* w) {
+    QCheckBox* box = w->announce();
+    QVERIFY(box->isVisible() && box->isChecked());  // on for a game on the local network
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    QVERIFY(!box->isChecked());
+}
+
 // A port of the loopback no program listens on now, as text; empty when
 // none could be found.
 QString Free_port() {
@@ -168,6 +201,7 @@ private Q_SLOTS:
         QTRY_VERIFY(host->isVisible());
         Type_into(host->host_address(), QStringLiteral("127.0.0.1"));
         Type_into(host->host_port(), port);
+        No_announcement(host);
         bool set_up = false;
         When_shown<PlayersDialog>([&set_up](PlayersDialog* d) {
             QTest::keyClicks(d->name(0), QStringLiteral("Alice"));
@@ -235,7 +269,7 @@ private Q_SLOTS:
         const QString said = QStringLiteral("Bo: ") + hostile;
         QTRY_VERIFY_WITH_TIMEOUT(Chat_text(at_alice).contains(said), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(Chat_text(at_bo).contains(said), 20000);
-        QVERIFY(host->log()->toPlainText().contains(said));  // the lobby's chat has it too
+        QVERIFY(Log_text(host->log()).contains(said));  // the lobby's chat has it too
 
         // Alice writes more than a line holds: the field keeps 200 characters,
         // which go out whole; Return in it is no turn key.
@@ -306,7 +340,9 @@ private Q_SLOTS:
         QVERIFY(w);
         QTRY_VERIFY(w->isVisible());
         QCOMPARE(w->tabs()->currentIndex(), 0);
+        QCOMPARE(w->host_port()->text(), QStringLiteral("4747"));  // the port `vellmark-sim` joins by default
         Type_into(w->host_port(), port);
+        No_announcement(w);
         // The usual setup: Alice and two computers, first to $100,000,000.
         bool set_up = false;
         When_shown<PlayersDialog>([&set_up](PlayersDialog* d) {
@@ -334,7 +370,7 @@ private Q_SLOTS:
             QTest::keyClicks(w->chat_line(), QStringLiteral("note %1").arg(i));
             QTest::keyClick(w->chat_line(), Qt::Key_Return);
         }
-        QTRY_VERIFY(w->log()->toPlainText().endsWith(QStringLiteral("Host: note %1").arg(NetworkGame::KeptLines + 20)));
+        QTRY_VERIFY(Log_text(w->log()).endsWith(QStringLiteral("Host: note %1").arg(NetworkGame::KeptLines + 20)));
         QCOMPARE(w->log()->blockCount(), NetworkGame::KeptLines);
 
         QProcess alice;
@@ -348,18 +384,33 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(program.board() && program.board()->isVisible(), 20000);
 
         // The computers play on the board's timers, Alice from her program; the
-        // host's windows (the winner's among them) are answered here.
+        // host's windows (the winner's among them) are answered here. No one
+        // plays at the host's screen: a question that waits for a person's
+        // click here is one asked on the wrong program.
+        QStringList asked_here;
         QTimer answerer;
         QObject::connect(&answerer, &QTimer::timeout, [&] {
             QWidget* m = QApplication::activeModalWidget();
-            if (m && m->isVisible()) Answer(m);
+            if (!m || !m->isVisible()) return;
+            // (Another seat's dialog shows its answer and presses its buttons by itself.)
+            if (auto* d = dynamic_cast<SiteOfferDialog*>(m); d && Usable(d->yes_button())) asked_here << QStringLiteral("site offer");
+            if (auto* d = dynamic_cast<CarRaceDialog*>(m); d && d->stage() == CarRaceDialog::Stage::Betting &&
+                                                             Usable(d->start_button()) && !d->computer_waiting())
+                asked_here << QStringLiteral("race bets");
+            if (auto* d = dynamic_cast<CourtDialog*>(m); d && Usable(d->confess_button()) && !d->auto_pressing())
+                asked_here << QStringLiteral("court");
+            Answer(m);
         });
         answerer.start(4);
         QTRY_VERIFY_WITH_TIMEOUT(alice.state() == QProcess::NotRunning, 240000);
         answerer.stop();
-        QCOMPARE(alice.exitCode(), 0);
+        const QString said = QString::fromUtf8(alice.readAll());
+        QVERIFY2(alice.exitCode() == 0, qPrintable(said));
+        QVERIFY2(asked_here.isEmpty(), qPrintable(asked_here.join(QStringLiteral(", "))));
+        // In lockstep all along: her game never parted from the window's.
+        QVERIFY2(said.contains(QStringLiteral("0 desyncs, 0 resyncs")), qPrintable(said));
         QTRY_VERIFY_WITH_TIMEOUT(program.menu()->isVisible(), 20000);
-        QVERIFY(w->log()->toPlainText().contains(QStringLiteral("The game has ended.")));
+        QVERIFY(Log_text(w->log()).contains(QStringLiteral("The game has ended.")));
 
         const QStringList journals = QDir(config.journal_folder).entryList({QStringLiteral("game-*.vmr")}, QDir::Files);
         QCOMPARE(journals.size(), 1);
@@ -371,6 +422,7 @@ private Q_SLOTS:
         const QByteArray saved = Read_file(dir_.filePath(QStringLiteral("alice.sav")));
         QVERIFY(!saved.isEmpty());
         QVERIFY(Read_file(dir_.filePath(QStringLiteral("host-replayed.sav"))) == saved);
+        Compare_journals(QDir(config.journal_folder).filePath(journals.front()), dir_.filePath(QStringLiteral("alice.vmr")));
     }
 
     void a_person_joins_from_the_window_and_plays_to_the_hosts_end() {
@@ -441,7 +493,7 @@ private Q_SLOTS:
         // The chat line reaches the host and comes back to every player.
         Type_into(w->chat_line(), QStringLiteral("good luck, Bo"));
         Click(w->send_button());
-        QTRY_VERIFY_WITH_TIMEOUT(w->log()->toPlainText().contains(QStringLiteral("Alice: good luck, Bo")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(Log_text(w->log()).contains(QStringLiteral("Alice: good luck, Bo")), 20000);
 
         // Alice plays her turns by the board's turn key; her dialogs are answered
         // by clicks, Bo's close themselves, until the host has ended the game.
@@ -469,6 +521,9 @@ private Q_SLOTS:
         QCOMPARE(host.state(), QProcess::NotRunning);
         QCOMPARE(host.exitCode(), 0);
         QVERIFY(presses > 5);
+        // In lockstep all along: the window's game never parted from the host's.
+        host_output += host.readAll();
+        QVERIFY2(host_output.contains("; 0 desyncs reported, 0 games sent again"), host_output.constData());
         QTRY_VERIFY_WITH_TIMEOUT(program.menu()->isVisible(), 20000);
 
         // The window program's journal plays again to the host's final game.
@@ -482,6 +537,7 @@ private Q_SLOTS:
         const QByteArray saved = Read_file(dir_.filePath(QStringLiteral("host.sav")));
         QVERIFY(!saved.isEmpty());
         QVERIFY(Read_file(dir_.filePath(QStringLiteral("replayed.sav"))) == saved);
+        Compare_journals(QDir(config.journal_folder).filePath(journals.front()), dir_.filePath(QStringLiteral("host.vmr")));
     }
 
     void a_game_kept_when_its_host_left_is_hosted_again_from_the_window() {
@@ -546,6 +602,7 @@ private Q_SLOTS:
         QTRY_VERIFY(w->isVisible());
         Type_into(w->host_address(), QStringLiteral("127.0.0.1"));
         Type_into(w->host_port(), port);
+        No_announcement(w);
         Click(w->load_button());
         QVERIFY(!asked_in.isEmpty());
         // The saved game's persons: Alice here, Cy remote; Bo stays the computer.
@@ -556,7 +613,7 @@ private Q_SLOTS:
         QCOMPARE(w->seat_choice(3)->currentIndex(), 1);
         Click(w->open_button());
         QTRY_VERIFY(w->start_button()->isVisible());
-        QVERIFY(w->log()->toPlainText().contains(QStringLiteral("Players join at 127.0.0.1, port ") + port));
+        QVERIFY(Log_text(w->log()).contains(QStringLiteral("Players join at 127.0.0.1, port ") + port));
         QProcess* cy2 = player(QStringLiteral("Cy"), port, {QStringLiteral("--save"), dir_.filePath(QStringLiteral("cy.sav"))});
         QTRY_VERIFY_WITH_TIMEOUT(w->start_button()->isEnabled(), 20000);
         Click(w->start_button());

@@ -76,7 +76,14 @@ TEST(NetEndpoint, PortsAddressesNamesAndPasswordsAreReadByOneSetOfRules) {
                                                    {"Fourteen chars", "Fourteen chars"},
                                                    {"Fifteen chars!!", nullptr},
                                                    {"   ", nullptr},
-                                                   {"tab\there", nullptr}}) {
+                                                   {"tab\there", nullptr},
+                                                   {"An\u200Bn", nullptr},          // a zero-width space
+                                                   {"\u202EAnn", nullptr},          // a right-to-left override
+                                                   {"Ann\u2066", nullptr},          // a direction isolate left open
+                                                   {"A\u00ADnn", nullptr},          // a soft hyphen
+                                                   {"Ann\uFE0F", nullptr},          // a variation selector
+                                                   {"An\u00A0n", nullptr},          // a blank that is not a space
+                                                   {"\u05D0\u05D1", "\u05D0\u05D1"}}) {  // a right-to-left name itself
         std::string name;
         const std::string why = Read_player_name(c.text, name);
         if (c.name) {

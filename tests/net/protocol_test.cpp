@@ -31,9 +31,11 @@ std::vector<Message> Every_kind_of_message() {
     Message join = Make(Type::Join);
     join.name = "Åsa Öberg";
     join.proof[0] = 0xff;
+    join.token[5] = 0x42;
     all.push_back(join);
     Message w = Make(Type::Welcome);
     w.seat = 3;
+    w.token[31] = 0x17;
     all.push_back(w);
     Message r = Make(Type::Refused);
     r.text = "Wrong password.";
