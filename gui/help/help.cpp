@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QVariant>
 #include <QWindow>
 
 #include "help/help_window.h"
@@ -22,7 +23,19 @@ QSize Size_from_text(const std::string& text) {
     return w_ok && h_ok && size.width() > 0 && size.height() > 0 ? size : QSize();
 }
 
+constexpr const char* PageProperty = "vellmarkHelpPage";
+
 }  // namespace
+
+void Set_help_page(QWidget* w, const char* page) {
+    if (w) w->setProperty(PageProperty, QString::fromLatin1(page));
+}
+
+QString Help_page_of(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (const QVariant page = w->property(PageProperty); page.isValid()) return page.toString();
+    return {};
+}
 
 Help::Help(QString folder, SettingsStore* settings) : folder_(std::move(folder)), settings_(settings) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
@@ -60,8 +73,8 @@ void Help::Place_new_window(HelpWindow* w, const QWidget* from) const {
     size = size.boundedTo(QSize(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom()))
                .expandedTo(w->minimumSize());
     w->resize(size);
-    // Beside the window it was called from (the board, a desk, the menu), or centred.
-    Place_beside(w, from && from->isVisible() ? from->frameGeometry() : QRect());
+    // Beside the window it was called from (the board, a desk, the menu), off the board's buttons, or centred.
+    Place_beside(w, from && from->isVisible() ? from->frameGeometry() : QRect(), controls_ ? controls_() : QRect());
 }
 
 void Help::Follow_modal() {
@@ -99,7 +112,15 @@ bool Help::eventFilter(QObject* watched, QEvent* ev) {
             // The first sight of the key (its window, or the widget a test sends it to) opens the help;
             // nobody else sees it.
             key->accept();
-            if (!key->isAutoRepeat()) Show();
+            if (!key->isAutoRepeat()) {
+                // The window it is pressed in: the widget's, or the one a window of the system shows.
+                const QWidget* in = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+                if (!in)
+                    for (QWidget* top : QApplication::topLevelWidgets())
+                        if (top->windowHandle() == watched) in = top;
+                if (!in) in = QApplication::activeWindow();
+                Show(in && !Is_help_window(in->window()) ? Help_page_of(in) : QString());
+            }
             return true;
         }
     }

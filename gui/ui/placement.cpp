@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <tuple>
 
@@ -25,9 +26,35 @@ QRect Outer_at(const QWidget* w, QPoint inner) {
     return QRect(inner, w->size()).marginsAdded(m);
 }
 
-// Moves `w` so that its outer rectangle is `outer` (a window's position is
-// that of its frame).
-void Move_outer(QWidget* w, const QRect& outer) { w->move(outer.topLeft()); }
+// The frame a window manager drew round a window of this program last: the
+// likeliest frame of a window not yet framed.
+QMargins last_frame;
+
+// The frame Qt knows of `w`: what it adds to a position given to move().
+QMargins Known_frame(const QWidget* w) {
+    const QRect frame = w->frameGeometry(), inner = w->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+bool Never_framed(const QWidget* w) {
+    const Qt::WindowType type = w->windowType();
+    return w->windowFlags().testFlag(Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip ||
+           type == Qt::SplashScreen;
+}
+
+// Moves `w` so that its outer rectangle is `outer`. Qt places a window not
+// yet made by its frame's corner, but one already made by its inside corner
+// plus the frame it knows, which is none until a window manager has framed
+// it: the frame it does not know yet is added here.
+void Move_outer(QWidget* w, const QRect& outer) {
+    QPoint p = outer.topLeft();
+    if (w->testAttribute(Qt::WA_WState_Created)) {
+        const QMargins frame = Frame_of(w), known = Known_frame(w);
+        p += QPoint(frame.left() - known.left(), frame.top() - known.top());
+    }
+    w->move(p);
+}
 
 }  // namespace
 
@@ -59,13 +86,25 @@ QRect Fit_into(const QRect& r, const QRect& area) {
 
 QMargins Frame_of(const QWidget* w) {
     if (!w || !w->isWindow()) return {};
-    if (w->isVisible() && w->testAttribute(Qt::WA_WState_Created)) {
-        const QRect frame = w->frameGeometry(), inner = w->geometry();
-        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                        frame.bottom() - inner.bottom());
+    if (Never_framed(w)) return {};
+    if (w->testAttribute(Qt::WA_WState_Created)) {
+        // A window manager frames a window some time after it is shown: till
+        // then Qt reports no frame.
+        QMargins frame = w->isVisible() ? Known_frame(w) : QMargins();
+        if (frame.isNull())
+            if (const QWindow* handle = w->windowHandle()) frame = handle->frameMargins();
+        if (!frame.isNull()) {
+            last_frame = frame;
+            return frame;
+        }
     }
-    if (w->windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
+    if (!last_frame.isNull()) return last_frame;
     return QMargins(4, 32, 4, 4);  // a usual title bar and border
+}
+
+bool Frame_known(const QWidget* w) {
+    if (!w || !w->isWindow() || Never_framed(w)) return true;
+    return w->isVisible() && w->testAttribute(Qt::WA_WState_Created) && !Known_frame(w).isNull();
 }
 
 QRect Screen_rect(const QWidget* w) {

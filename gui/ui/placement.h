@@ -25,9 +25,12 @@ QRect Available_area_at(QPoint global);
 QRect Fit_into(const QRect& r, const QRect& area);
 
 // The window frame the system draws around `w` (title bar, borders): known
-// once it has been shown, else a usual frame for a decorated window and none
-// for a frameless one.
+// once the window manager has framed it, else the frame last seen round a
+// window of the program, else a usual frame (none for a frameless window).
 QMargins Frame_of(const QWidget* w);
+// Whether the frame of shown window `w` is known (a window manager frames a
+// window a little after it is shown, and may move it then).
+bool Frame_known(const QWidget* w);
 
 // Moves top-level window `w` so that it is centred over `over` (a rectangle
 // on the screen; the available area when empty), `above` pixels higher, then
