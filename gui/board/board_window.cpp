@@ -187,17 +187,10 @@ void BoardWindow::Size_to_screen() {
     resize(size.expandedTo(minimumSize()));
     Place_centred(this, area);
     // Shown but not framed yet: fitted again once the window manager has framed it.
-    fit_when_framed_ = isVisible() && !Frame_known(this);
-}
-
-void BoardWindow::moveEvent(QMoveEvent* ev) {
-    QWidget::moveEvent(ev);
-    if (fit_when_framed_ && Frame_known(this) && !isMaximized() && !isFullScreen()) {
-        fit_when_framed_ = false;
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible() && !isMaximized() && !isFullScreen()) Size_to_screen();
+    if (isVisible() && !Frame_known(this))
+        When_framed(this, [this] {
+            if (!isMaximized() && !isFullScreen()) Size_to_screen();
         });
-    }
 }
 
 bool BoardWindow::Remembered_maximized() const {

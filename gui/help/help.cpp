@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWindow>
+#include <algorithm>
+#include <iterator>
 
 #include "help/help_window.h"
 #include "state/settings_store.h"
@@ -57,10 +59,14 @@ void Help::Show(const QString& target) {
     if (made) window_ = new HelpWindow(folder_);
     HelpWindow* w = window_.data();
     Follow_modal();
-    if (made) Place_new_window(w, from);
+    // Opened anew (not standing open): beside the window it is called from.
+    const bool placed = made || !w->isVisible();
+    if (placed) Place_new_window(w, from);
     if (!target.isEmpty()) w->Open(target);
     if (w->isMinimized()) w->showNormal();
     else w->show();
+    // A window manager may place a window as it frames it: placed again then.
+    if (placed) When_framed(w, [this, w, from = QPointer<QWidget>(from)] { Place_new_window(w, from); });
     w->raise();
     w->activateWindow();
 }
@@ -72,9 +78,32 @@ void Help::Place_new_window(HelpWindow* w, const QWidget* from) const {
     const QMargins frame = Frame_of(w);
     size = size.boundedTo(QSize(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom()))
                .expandedTo(w->minimumSize());
+    // Off the board's buttons: when the window is too large to stand beside
+    // them, it takes the largest room beside them (left, right, above or
+    // below) that holds it at its least size.
+    const QRect controls = controls_ ? controls_() : QRect();
+    if (!controls.isEmpty()) {
+        constexpr int Gap = 8;
+        const QRect rooms[] = {QRect(QPoint(area.left(), area.top()), QPoint(controls.left() - Gap - 1, area.bottom())),
+                               QRect(QPoint(controls.right() + Gap + 1, area.top()), area.bottomRight()),
+                               QRect(area.topLeft(), QPoint(area.right(), controls.top() - Gap - 1)),
+                               QRect(QPoint(area.left(), controls.bottom() + Gap + 1), area.bottomRight())};
+        const auto fits_in = [&](const QRect& room) { return size.width() + frame.left() + frame.right() <= room.width() &&
+                                                             size.height() + frame.top() + frame.bottom() <= room.height(); };
+        if (std::none_of(std::begin(rooms), std::end(rooms), fits_in)) {
+            QSize best;
+            for (const QRect& room : rooms) {
+                const QSize inside = size.boundedTo(QSize(room.width() - frame.left() - frame.right(),
+                                                          room.height() - frame.top() - frame.bottom()));
+                if (inside.width() < w->minimumWidth() || inside.height() < w->minimumHeight()) continue;
+                if (best.isEmpty() || inside.width() * inside.height() > best.width() * best.height()) best = inside;
+            }
+            if (!best.isEmpty()) size = best;
+        }
+    }
     w->resize(size);
     // Beside the window it was called from (the board, a desk, the menu), off the board's buttons, or centred.
-    Place_beside(w, from && from->isVisible() ? from->frameGeometry() : QRect(), controls_ ? controls_() : QRect());
+    Place_beside(w, from && from->isVisible() ? from->frameGeometry() : QRect(), controls);
 }
 
 void Help::Follow_modal() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -107,6 +108,29 @@ bool Frame_known(const QWidget* w) {
     return w->isVisible() && w->testAttribute(Qt::WA_WState_Created) && !Known_frame(w).isNull();
 }
 
+void When_framed(QWidget* w, std::function<void()> act) {
+    if (!w || !act) return;
+    // Shown on the screen (a window manager maps a window once it has framed and placed it).
+    const auto framed = [w] { return Frame_known(w) && w->windowHandle() && w->windowHandle()->isExposed(); };
+    if (framed()) {
+        act();
+        return;
+    }
+    auto* poll = new QTimer(w);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, w, [w, poll, act = std::move(act), tries = 0]() mutable {
+        if (!w->isVisible() || ++tries > 100) {
+            poll->deleteLater();
+            return;
+        }
+        if (!Frame_known(w) || !w->windowHandle() || !w->windowHandle()->isExposed()) return;
+        poll->deleteLater();
+        poll->stop();
+        act();
+    });
+    poll->start();
+}
+
 QRect Screen_rect(const QWidget* w) {
     if (!w || !w->isVisible()) return {};
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
@@ -122,11 +146,11 @@ void Place_centred(QWidget* w, const QRect& over, int above) {
 
 void Place_beside(QWidget* w, const QRect& keep_free, const QRect& controls) {
     if (!w) return;
-    if (keep_free.isEmpty()) {
+    if (keep_free.isEmpty() && controls.isEmpty()) {
         Place_centred(w);
         return;
     }
-    const QRect area = Available_area_at(keep_free.center());
+    const QRect area = Available_area_at((keep_free.isEmpty() ? controls : keep_free).center());
     const QRect size = Outer_at(w, QPoint(0, 0));
     QList<QRect> others;
     for (QWidget* other : QApplication::topLevelWidgets())
@@ -147,6 +171,8 @@ void Place_beside(QWidget* w, const QRect& keep_free, const QRect& controls) {
     const QRect left = Fit_into(QRect(QPoint(keep_free.left() - Gap - size.width(), y), size.size()), area);
     wished = right;  // while the two are weighed, distances are taken from the right
     if (cost(left) < cost(right)) wished = left;
+    if (keep_free.isEmpty())  // nothing to stand beside: as near the middle as the buttons let it
+        wished = Fit_into(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size.size()), area);
     QRect chosen = wished;
     Cost best = cost(wished);
     // Every place of the area on a grid, and the places flush against the others, the picture and the buttons.

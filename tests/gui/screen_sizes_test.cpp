@@ -256,11 +256,16 @@ private Q_SLOTS:
         program_->Start();
         Check(program_->menu(), QStringLiteral("main menu"));
         // The help, by F1 on the main menu: inside the area, frame and all.
-        QTest::keyClick(program_->menu()->windowHandle(), Qt::Key_F1);
-        QTRY_VERIFY(program_->help().window() && program_->help().window()->isVisible());
-        Check(program_->help().window(), QStringLiteral("help from the main menu"));
-        Shoot(QStringLiteral("menu-help"));
-        program_->help().Close();
+        // (Only under a window manager: the offscreen platform stacks its
+        // windows in the order they were made, so a help made before the
+        // board would lie under it there.)
+        if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+            QTest::keyClick(program_->menu()->windowHandle(), Qt::Key_F1);
+            QTRY_VERIFY(program_->help().window() && program_->help().window()->isVisible());
+            Check(program_->help().window(), QStringLiteral("help from the main menu"));
+            Shoot(QStringLiteral("menu-help"));
+            program_->help().Close();
+        }
 
         // The network game window, from the menu's button.
         Click(program_->menu()->button(6));
@@ -289,7 +294,8 @@ private Q_SLOTS:
         QVERIFY2(frame.width() >= area.width() * 0.8 || frame.height() >= area.height() * 0.85,
                  qPrintable(QStringLiteral("the board takes %1x%2 of %3x%4").arg(frame.width()).arg(frame.height())
                                 .arg(area.width()).arg(area.height())));
-        if (area.width() * 3 <= area.height() * 4 + 8) QVERIFY(frame.height() >= area.height() - 2);
+        // (A window manager frames the board a little after it is shown; then it is fitted again.)
+        if (area.width() * 3 <= area.height() * 4 + 8) QTRY_VERIFY(board()->frameGeometry().height() >= area.height() - 2);
         Shoot(QStringLiteral("board"));
         // Drawn for the screen's pixels: at 200% the board's picture has twice the pixels.
         QCOMPARE(board()->picture()->grab().devicePixelRatio(), ratio);
@@ -331,6 +337,17 @@ private Q_SLOTS:
         QTest::keyClick(board()->windowHandle(), Qt::Key_F1);
         QTRY_VERIFY(program_->help().window() && program_->help().window()->isVisible());
         Check(program_->help().window(), QStringLiteral("help"));
+        {
+            QRect controls;
+            for (int i = 0; i <= 5; ++i) controls |= QRect(board()->button(i)->mapToGlobal(QPoint(0, 0)), board()->button(i)->size());
+            // (placed again once the window manager has framed and placed it)
+            (void)QTest::qWaitFor([&] { return !program_->help().window()->frameGeometry().intersects(controls); }, 2000);
+            const QRect help = program_->help().window()->frameGeometry();
+            QVERIFY2(!help.intersects(controls),
+                     qPrintable(QStringLiteral("the help at %1,%2 %3x%4 covers the board's buttons at %5,%6 %7x%8")
+                                    .arg(help.x()).arg(help.y()).arg(help.width()).arg(help.height())
+                                    .arg(controls.x()).arg(controls.y()).arg(controls.width()).arg(controls.height())));
+        }
         Shoot(QStringLiteral("help"));
         program_->help().Close();
 
