@@ -79,7 +79,9 @@ constexpr const char* RunVariable = "VELLMARK_SCREEN_RUN";
 QString Faults_of(QWidget* w, const QString& name) {
     QStringList faults;
     // Under a window manager the frame comes a little after the window.
-    if (!QTest::qWaitFor([w] { return Frame_known(w); }, 3000)) faults << QStringLiteral("was never framed");
+    if (!QTest::qWaitFor([w] { return Frame_known(w) && w->windowHandle() && w->windowHandle()->isExposed(); }, 3000))
+        faults << QStringLiteral("was never framed and shown");
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) QTest::qWait(50);  // the X server's stacking
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect frame = w->frameGeometry();
     if (!area.contains(frame))
