@@ -431,6 +431,7 @@ bool Rename_company(Engine& e, int company, std::string_view text) {
     if (name.empty()) return false;
     g.CompanyName[company] = std::move(name);
     g.Written.texts = true;
+    e.table->Redraw_site_owner(company);  // the site's plate shows the new name
     return true;
 }
 

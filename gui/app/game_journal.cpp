@@ -38,9 +38,20 @@ bool GameJournal::active() const { return session_ != nullptr && !ending_; }
 
 std::string GameJournal::text() const { return session_ ? session_->journal_text() : std::string(); }
 
+QString Player_journal_folder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString folder = data + QStringLiteral("/Vellmark II/journals");
+    // Earlier versions kept them a folder deeper ("Vellmark II/Vellmark II/journals"):
+    // a player's journals found there move here once.
+    const QString earlier = data + QStringLiteral("/Vellmark II/Vellmark II/journals");
+    if (QFileInfo(earlier).isDir() && !QFileInfo::exists(folder) && QDir().rename(earlier, folder))
+        QDir().rmdir(data + QStringLiteral("/Vellmark II/Vellmark II"));  // only when nothing else is left there
+    return folder;
+}
+
 QString GameJournal::Folder() const {
     QString folder = program_.config().journal_folder;
-    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/journals");
+    if (folder.isEmpty()) folder = Player_journal_folder();
     QDir().mkpath(folder);
     return folder;
 }

@@ -5,8 +5,8 @@
 //
 // Where it lives: the journal of a titled game is NAME.vmr beside NAME.sav;
 // that of an untitled or contest game (which is never saved) lies in the
-// player's data folder, "journals" in QStandardPaths::AppDataLocation, where
-// the last MaxKept are kept. A game opened from NAME.sav continues NAME.vmr
+// player's data folder ("Vellmark II/journals" in the desktop's data folder,
+// Player_journal_folder), where the last MaxKept are kept. A game opened from NAME.sav continues NAME.vmr
 // when it holds the point where that file was saved, else starts a new one.
 #pragma once
 
@@ -18,6 +18,14 @@
 namespace vm {
 class Session;
 }
+
+namespace vm::gui {
+// The folder of the player's unsaved games' journals: "Vellmark II/journals"
+// in the desktop's data folder (~/.local/share). The journals of earlier
+// versions, a folder deeper ("Vellmark II/Vellmark II/journals"), are moved
+// there the first time it is asked for.
+QString Player_journal_folder();
+}  // namespace vm::gui
 
 namespace vm::gui {
 

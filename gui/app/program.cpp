@@ -91,6 +91,7 @@ Program::Program(Config config) : config_(std::move(config)) {
     files_ = std::make_unique<GameFiles>(*this);
     journal_ = std::make_unique<GameJournal>(*this);
     help_ = std::make_unique<Help>(QDir(data_dir_).filePath(QStringLiteral("help")), settings_.get());
+    help_->Set_controls([this] { return services_->board_controls(); });
 }
 
 Program::~Program() {
@@ -337,7 +338,17 @@ void Program::Watch_replay() {
             return;
         }
     }
-    const QString chosen = files_->choose_journal(Owner(), journal_->Folder());
+    // A saved game's journal lies beside it: the dialog opens where the game
+    // open now was saved, else in the saved games' folder when it holds a
+    // journal, else in the folder of the unsaved games' journals.
+    QString folder = journal_->Folder();
+    const auto has_journal = [](const QString& dir) {
+        return !dir.isEmpty() && !QDir(dir).entryList({QStringLiteral("*.vmr")}, QDir::Files).isEmpty();
+    };
+    const QString game_folder = g.GamePath.empty() ? QString() : QFileInfo(QString::fromStdString(g.GamePath)).absolutePath();
+    if (has_journal(game_folder)) folder = game_folder;
+    else if (const QString saved = files_->Saved_folder(); has_journal(saved)) folder = saved;
+    const QString chosen = files_->choose_journal(Owner(), folder);
     services_->Sound(106);
     Journal journal;
     const JournalRead read = chosen.isEmpty() ? JournalRead{false, {}, 0} : Read_journal_file(Path_of(chosen), journal);

@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -15,6 +15,9 @@
 #include "engine.h"
 #include "journal/session.h"
 #include "records/message_window.h"
+#include "ui/picture_button.h"
+#include "ui/placement.h"
+#include "ui/style.h"
 
 namespace vm::gui {
 
@@ -38,27 +41,38 @@ ReplayWatch::ReplayWatch(Program& program, Journal journal)
             if (BoardWindow* b = program_.board()) b->Show_clock(r.clock);
     };
 
+    // Dressed as the game's own windows: parchment, brass buttons.
     setWindowTitle(QStringLiteral("Watch replay"));
+    setStyleSheet(Dialog_style_sheet());
     status_ = new QLabel(this);
     status_->setMinimumWidth(260);
+    status_->setFont(Serif(16, QFont::Bold));
     static const char* const Captions[] = {"Pause", "Slower", "Faster", "Next turn", "Stop"};
     auto* row = new QHBoxLayout;
+    row->setSpacing(8);
     for (int i = 0; i < 5; ++i) {
-        buttons_[i] = new QPushButton(QString::fromLatin1(Captions[i]), this);
+        buttons_[i] = new PictureButton(QString::fromLatin1(Captions[i]), this);
+        buttons_[i]->setFixedSize(96, 34);
         row->addWidget(buttons_[i]);
     }
-    QObject::connect(buttons_[0], &QPushButton::clicked, this, [this] { paused_ ? Play() : Pause(); });
-    QObject::connect(buttons_[1], &QPushButton::clicked, this, [this] { Slower(); });
-    QObject::connect(buttons_[2], &QPushButton::clicked, this, [this] { Faster(); });
-    QObject::connect(buttons_[3], &QPushButton::clicked, this, [this] { Next_turn(); });
-    QObject::connect(buttons_[4], &QPushButton::clicked, this, [this] { Stop(); });
+    QObject::connect(buttons_[0], &QAbstractButton::clicked, this, [this] { paused_ ? Play() : Pause(); });
+    QObject::connect(buttons_[1], &QAbstractButton::clicked, this, [this] { Slower(); });
+    QObject::connect(buttons_[2], &QAbstractButton::clicked, this, [this] { Faster(); });
+    QObject::connect(buttons_[3], &QAbstractButton::clicked, this, [this] { Next_turn(); });
+    QObject::connect(buttons_[4], &QAbstractButton::clicked, this, [this] { Stop(); });
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 14);
+    layout->setSpacing(10);
     layout->addWidget(status_);
     layout->addLayout(row);
+    adjustSize();
 
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
     Show_status();
+    // Beside the board, off its menus and buttons where the screen has room.
+    if (BoardWindow* b = program_.board(); b && b->isVisible())
+        Place_beside(this, b->frameGeometry(), program_.services().board_controls());
     show();
     if (session_->error()) {
         QTimer::singleShot(0, this, [this] { Finished(); });
@@ -75,7 +89,12 @@ ReplayWatch::~ReplayWatch() {
     Set_time_scale(scale_);
 }
 
-QPushButton* ReplayWatch::button(int index) const { return index >= 0 && index < 5 ? buttons_[index] : nullptr; }
+void ReplayWatch::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    Paint_skin(p, QRectF(rect()));
+}
+
+QAbstractButton* ReplayWatch::button(int index) const { return index >= 0 && index < 5 ? buttons_[index] : nullptr; }
 
 QString ReplayWatch::status() const { return status_->text(); }
 
@@ -148,7 +167,16 @@ void ReplayWatch::Finished() {
     outcome_ = error ? "The replay stopped at turn " + std::to_string(error.turn) + ":\n" + error.message
                      : "The replay has come to its end after " + std::to_string(session_->at().turn) +
                            " turns; every signature agreed with the journal.";
-    MessageWindow::Show(program_.services(), QString::fromStdString(outcome_), QStringLiteral("Watch replay"));
+    // Read at the game's own pace and closed by the person: the watching's
+    // speed-up and its windows that close by themselves end here.
+    Set_time_scale(scale_);
+    program_.services().watching = false;
+    hide();
+    Services& services = program_.services();
+    MessageWindow w(services, QString::fromStdString(outcome_), QStringLiteral("Watch replay"), services.owner());
+    w.Stay_open();
+    w.Place(services.board_area());
+    w.exec();
     Stop();
 }
 

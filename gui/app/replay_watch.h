@@ -14,8 +14,8 @@
 
 #include "journal/journal_file.h"
 
+class QAbstractButton;
 class QLabel;
-class QPushButton;
 
 namespace vm {
 class Session;
@@ -24,6 +24,7 @@ class SettingsStore;
 
 namespace vm::gui {
 
+class PictureButton;
 class Program;
 
 class ReplayWatch : public QWidget {
@@ -48,13 +49,14 @@ public:
     bool paused() const { return paused_; }
     int speed() const { return speed_; }
     const Session& session() const { return *session_; }
-    QPushButton* button(int index) const;  // 0 pause/play, 1 slower, 2 faster, 3 next turn, 4 stop
+    QAbstractButton* button(int index) const;  // 0 pause/play, 1 slower, 2 faster, 3 next turn, 4 stop
     QString status() const;
     // How it ended: "" while it runs, else the message it showed at its end.
     const std::string& outcome() const { return outcome_; }
 
 protected:
     void closeEvent(QCloseEvent*) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
     void Step();
@@ -68,7 +70,7 @@ private:
     double scale_;
     QTimer timer_;
     QLabel* status_;
-    QPushButton* buttons_[5]{};
+    PictureButton* buttons_[5]{};
     bool paused_ = false;
     bool stepping_ = false;
     bool finished_ = false;

@@ -13,6 +13,7 @@
 
 #include "app/program.h"
 #include "app/qt_table.h"
+#include "app/ui_scale.h"
 #include "app/services.h"
 #include "app/time_scale.h"
 #include "board/board_charts.h"
@@ -24,6 +25,7 @@
 #include "board/quit_dialog.h"
 #include "board/ticker.h"
 #include "core/format.h"
+#include "help/help.h"
 #include "journal/session.h"
 #include "market/top_movers.h"
 #include "records/log_file.h"
@@ -109,6 +111,7 @@ bool Saved_game(const Game& g) {
 }  // namespace
 
 BoardWindow::BoardWindow(Program& program) : QWidget(nullptr), program_(program) {
+    Set_help_page(this, "board.html");
     setWindowTitle(QStringLiteral("Vellmark II"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -172,10 +175,10 @@ void BoardWindow::Size_to_screen() {
     const QRect area = Available_area(isVisible() ? this : nullptr);
     const QMargins frame = Frame_of(this);
     const QSize room = area.marginsRemoved(frame).size();
-    // A screen up to 1400 × 900 gives the board all of its room (on 4:3 the
-    // whole height); a larger one most of it. The window keeps to the shapes
-    // its playing area fills: from 5:4 to 16:10.
-    const bool small = room.width() <= 1400 || room.height() <= 900;
+    // A screen up to 1400 × 900 of the desktop's pixels gives the board all of
+    // its room (on 4:3 the whole height); a larger one most of it. The window
+    // keeps to the shapes its playing area fills: from 5:4 to 16:10.
+    const bool small = room.width() * Ui_scale() <= 1400 || room.height() * Ui_scale() <= 900;
     double w = small ? room.width() : room.width() * 0.94;
     double h = small ? room.height() : room.height() * 0.92;
     w = std::min(w, h * DesignWidth / DesignHeight);
@@ -183,6 +186,11 @@ void BoardWindow::Size_to_screen() {
     const QSize size(static_cast<int>(w), static_cast<int>(h));
     resize(size.expandedTo(minimumSize()));
     Place_centred(this, area);
+    // Shown but not framed yet: fitted again once the window manager has framed it.
+    if (isVisible() && !Frame_known(this))
+        When_framed(this, [this] {
+            if (!isMaximized() && !isFullScreen()) Size_to_screen();
+        });
 }
 
 bool BoardWindow::Remembered_maximized() const {
@@ -750,7 +758,8 @@ QMenu* BoardWindow::Build_menu(int index) {
         menu->addSeparator();
         QMenu* movement = menu->addMenu(QStringLiteral("Token movements"));
         movement->setStyleSheet(Menu_style_sheet());
-        option(movement, QStringLiteral("Sound"), &Options::TokenSound);
+        // Without a sound device there is no sound to give the tokens.
+        option(movement, QStringLiteral("Sound"), &Options::TokenSound)->setEnabled(program_.sound_device());
         QMenu* animation = movement->addMenu(QStringLiteral("Animation"));
         animation->setStyleSheet(Menu_style_sheet());
         const QStringList speeds = {QStringLiteral("Off"), QStringLiteral("Slow"), QStringLiteral("Medium"), QStringLiteral("Fast")};

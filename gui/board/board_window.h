@@ -201,7 +201,8 @@ private:
     bool enabled_ = true;
     bool key_guard_ = false;
     double scale_ = 1;
-    double design_height_ = DesignHeight;  // the playing area's height in design units
+    double design_height_ = DesignHeight;
+    bool fit_when_framed_ = false;  // sized before the window manager framed it  // the playing area's height in design units
     QPointF offset_;
     QString game_label_;
     QString seat_area_note_;

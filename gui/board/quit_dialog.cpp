@@ -5,6 +5,7 @@
 #include <QRadialGradient>
 
 #include "app/services.h"
+#include "help/help.h"
 #include "journal/session.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
@@ -14,6 +15,7 @@ namespace vm::gui {
 
 QuitDialog::QuitDialog(Services& services, CloseDialogKind kind, QWidget* parent)
     : SkinnedDialog(parent, QStringLiteral("Vellmark II"), 40), services_(services), kind_(kind) {
+    Set_help_page(this, "saving.html");
     question_ = QString::fromStdString(Close_dialog_question(services.engine.game, kind));
     setFixedSize(440, 210);
     const QStringList captions = kind == CloseDialogKind::BeforeNewGame

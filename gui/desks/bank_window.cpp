@@ -7,6 +7,7 @@
 #include "app/services.h"
 #include "desks/number_field.h"
 #include "engine.h"
+#include "help/help.h"
 #include "journal/session.h"
 #include "ui/art.h"
 #include "ui/number_box.h"
@@ -34,6 +35,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 BankWindow::BankWindow(Services& services, QWidget* owner)
     : DeskWindow(services, owner, QStringLiteral("Vellmark Bank"), 40), services_(services) {
+    Set_help_page(this, "bank.html");
     title_font_ = Sans(19, QFont::Bold);
     setFixedSize(Width, Height);
     setStyleSheet(Dialog_style_sheet());
@@ -261,6 +263,7 @@ BankConditionsWindow::BankConditionsWindow(Services& services, QWidget* parent)
       conditions_(Bank_conditions(services.engine.game)) {}
 
 void BankConditionsWindow::paint_content(QPainter& p) {
+    Set_help_page(this, "bank.html#limit");
     const double left = 36, width = ConditionsWidth - 72;
     double y = 56;
     auto text = [&](const std::string& s, const QFont& font, double gap = 6) {

@@ -9,6 +9,7 @@
 
 #include "app/services.h"
 #include "engine.h"
+#include "help/help.h"
 #include "journal/session.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
@@ -121,6 +122,7 @@ void BondList::wheelEvent(QWheelEvent* ev) {
 BondsWindow::BondsWindow(Services& services, QWidget* owner)
     : DeskWindow(services, owner, QStringLiteral("Vellmark Bonds"), 40), services_(services),
       desk_(Open_bond_desk(services.engine.game, services.engine.game.CurrentPlayer)) {
+    Set_help_page(this, "bonds.html");
     title_font_ = Sans(19, QFont::Bold);
     setFixedSize(Width, Height);
 
@@ -390,6 +392,7 @@ BondConditionsWindow::BondConditionsWindow(Services& services, QWidget* parent)
     : ConditionsWindow(services, QString::fromLatin1(BondConditionsTitle), ConditionsWidth, ConditionsHeight, parent) {}
 
 void BondConditionsWindow::paint_content(QPainter& p) {
+    Set_help_page(this, "bonds.html");
     const std::vector<std::string> lines = Bond_conditions_lines();
     const double left = 36, width = ConditionsWidth - 72;
     double y = 52;

@@ -8,6 +8,7 @@
 #include "board/board_window.h"
 #include "core/format.h"
 #include "engine.h"
+#include "help/help.h"
 #include "journal/session.h"
 #include "state/game.h"
 #include "ui/art.h"
@@ -41,6 +42,7 @@ QString Amount(Money m) { return Q(Format_amount(m)); }
 
 BuildingsWindow::BuildingsWindow(Program& program, int company, QWidget* owner)
     : DeskWindow(program.services(), owner, QString::fromUtf8(BuildingsHeading), 40), program_(program) {
+    Set_help_page(this, "buildings.html");
     setFixedSize(Width, Height);
     title_font_ = Sans(19, QFont::Bold);
     Engine& e = program_.engine();

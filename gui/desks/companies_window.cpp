@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "desks/company_panels.h"
 #include "engine.h"
+#include "help/help.h"
 #include "journal/session.h"
 #include "squares/sites.h"
 #include "state/game.h"
@@ -44,6 +45,7 @@ constexpr int LineH = 28;
 
 CompaniesWindow::CompaniesWindow(Program& program, int company, QWidget* owner)
     : DeskWindow(program.services(), owner, QStringLiteral("Companies"), 40), program_(program) {
+    Set_help_page(this, "companies.html");
     setFixedSize(Width, Height);
     title_font_ = Sans(19, QFont::Bold);
     const Game& g = program_.engine().game;

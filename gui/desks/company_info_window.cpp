@@ -12,6 +12,7 @@
 #include "desks/stock_trade.h"
 #include "desks/company_panels.h"
 #include "engine.h"
+#include "help/help.h"
 #include "journal/session.h"
 #include "squares/sites.h"
 #include "state/game.h"
@@ -31,6 +32,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 CompanyInfoWindow::CompanyInfoWindow(Program& program, int company, QWidget* owner)
     : DeskWindow(program.services(), owner, QString(), 40), program_(program) {
+    Set_help_page(this, "company-info.html");
     setFixedSize(Width, Height);
     title_font_ = Sans(19, QFont::Bold);
     const std::array<QString, 3> captions = {QStringLiteral("About the company"), QStringLiteral("Assets"),
@@ -344,6 +346,7 @@ void CompanyInfoWindow::Paint_shareholders(QPainter& p) {
 
 RenameCompanyDialog::RenameCompanyDialog(Program& program, int company, QWidget* parent)
     : SkinnedDialog(parent, QString::fromUtf8(RenameTitle), 40), program_(program), company_(company) {
+    Set_help_page(this, "company-info.html");
     setFixedSize(Width, Height);
     title_font_ = Sans(18, QFont::Bold);
     name_box_ = new QLineEdit(this);

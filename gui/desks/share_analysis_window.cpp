@@ -22,6 +22,7 @@
 #include "desks/stock_desk_window.h"
 #include "desks/stock_trade.h"
 #include "engine.h"
+#include "help/help.h"
 #include "ui/picture_button.h"
 #include "ui/style.h"
 
@@ -132,6 +133,7 @@ int& ShareAnalysisWindow::Last_company() {
 
 ShareAnalysisWindow::ShareAnalysisWindow(Services& services, int company, QWidget* owner)
     : DeskWindow(services, owner, QString(), 40), services_(services), g_(services.engine.game) {
+    Set_help_page(this, "stock-market.html#analysis");
     title_font_ = Serif(20, QFont::Bold);
     setFixedSize(Width, Height);
 

@@ -17,6 +17,7 @@
 #include "core/format.h"
 #include "desks/number_field.h"
 #include "engine.h"
+#include "help/help.h"
 #include "journal/session.h"
 #include "ui/art.h"
 #include "ui/number_box.h"
@@ -427,6 +428,7 @@ std::function<void(Services&, int, bool, QWidget*)>& StockDeskWindow::Analysis_o
 StockDeskWindow::StockDeskWindow(Services& services, int company, bool from_tip, QWidget* owner)
     : DeskWindow(services, owner, QString::fromLatin1(Title), 40), services_(services), e_(services.engine),
       seat_(services.engine.game.CurrentPlayer), from_tip_(from_tip), tip_company_(company) {
+    Set_help_page(this, "stock-market.html");
     title_font_ = Serif(21, QFont::Bold);
     setFixedSize(Width, Height);
     const Game& g = e_.game;

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QVariant>
 #include <QWindow>
+#include <algorithm>
+#include <iterator>
 
 #include "help/help_window.h"
 #include "state/settings_store.h"
@@ -22,7 +25,19 @@ QSize Size_from_text(const std::string& text) {
     return w_ok && h_ok && size.width() > 0 && size.height() > 0 ? size : QSize();
 }
 
+constexpr const char* PageProperty = "vellmarkHelpPage";
+
 }  // namespace
+
+void Set_help_page(QWidget* w, const char* page) {
+    if (w) w->setProperty(PageProperty, QString::fromLatin1(page));
+}
+
+QString Help_page_of(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (const QVariant page = w->property(PageProperty); page.isValid()) return page.toString();
+    return {};
+}
 
 Help::Help(QString folder, SettingsStore* settings) : folder_(std::move(folder)), settings_(settings) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
@@ -44,10 +59,14 @@ void Help::Show(const QString& target) {
     if (made) window_ = new HelpWindow(folder_);
     HelpWindow* w = window_.data();
     Follow_modal();
-    if (made) Place_new_window(w, from);
+    // Opened anew (not standing open): beside the window it is called from.
+    const bool placed = made || !w->isVisible();
+    if (placed) Place_new_window(w, from);
     if (!target.isEmpty()) w->Open(target);
     if (w->isMinimized()) w->showNormal();
     else w->show();
+    // A window manager may place a window as it frames it: placed again then.
+    if (placed) When_framed(w, [this, w, from = QPointer<QWidget>(from)] { Place_new_window(w, from); });
     w->raise();
     w->activateWindow();
 }
@@ -59,9 +78,32 @@ void Help::Place_new_window(HelpWindow* w, const QWidget* from) const {
     const QMargins frame = Frame_of(w);
     size = size.boundedTo(QSize(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom()))
                .expandedTo(w->minimumSize());
+    // Off the board's buttons: when the window is too large to stand beside
+    // them, it takes the largest room beside them (left, right, above or
+    // below) that holds it at its least size.
+    const QRect controls = controls_ ? controls_() : QRect();
+    if (!controls.isEmpty()) {
+        constexpr int Gap = 8;
+        const QRect rooms[] = {QRect(QPoint(area.left(), area.top()), QPoint(controls.left() - Gap - 1, area.bottom())),
+                               QRect(QPoint(controls.right() + Gap + 1, area.top()), area.bottomRight()),
+                               QRect(area.topLeft(), QPoint(area.right(), controls.top() - Gap - 1)),
+                               QRect(QPoint(area.left(), controls.bottom() + Gap + 1), area.bottomRight())};
+        const auto fits_in = [&](const QRect& room) { return size.width() + frame.left() + frame.right() <= room.width() &&
+                                                             size.height() + frame.top() + frame.bottom() <= room.height(); };
+        if (std::none_of(std::begin(rooms), std::end(rooms), fits_in)) {
+            QSize best;
+            for (const QRect& room : rooms) {
+                const QSize inside = size.boundedTo(QSize(room.width() - frame.left() - frame.right(),
+                                                          room.height() - frame.top() - frame.bottom()));
+                if (inside.width() < w->minimumWidth() || inside.height() < w->minimumHeight()) continue;
+                if (best.isEmpty() || inside.width() * inside.height() > best.width() * best.height()) best = inside;
+            }
+            if (!best.isEmpty()) size = best;
+        }
+    }
     w->resize(size);
-    // Beside the window it was called from (the board, a desk, the menu), or centred.
-    Place_beside(w, from && from->isVisible() ? from->frameGeometry() : QRect());
+    // Beside the window it was called from (the board, a desk, the menu), off the board's buttons, or centred.
+    Place_beside(w, from && from->isVisible() ? from->frameGeometry() : QRect(), controls);
 }
 
 void Help::Follow_modal() {
@@ -99,7 +141,15 @@ bool Help::eventFilter(QObject* watched, QEvent* ev) {
             // The first sight of the key (its window, or the widget a test sends it to) opens the help;
             // nobody else sees it.
             key->accept();
-            if (!key->isAutoRepeat()) Show();
+            if (!key->isAutoRepeat()) {
+                // The window it is pressed in: the widget's, or the one a window of the system shows.
+                const QWidget* in = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+                if (!in)
+                    for (QWidget* top : QApplication::topLevelWidgets())
+                        if (top->windowHandle() == watched) in = top;
+                if (!in) in = QApplication::activeWindow();
+                Show(in && !Is_help_window(in->window()) ? Help_page_of(in) : QString());
+            }
             return true;
         }
     }

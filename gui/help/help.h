@@ -9,15 +9,19 @@
 // while the dialog waits. When that dialog closes, the help goes back to the
 // modal dialog beneath it, if any, or stands on its own again.
 //
-// The help window first opens beside the window it was called from, wholly
-// inside the screen's available area (ui/placement.h), at the size the
-// player last gave it (the settings store's section "Window"), else at a
-// size that suits the screen.
+// F1 opens the page of the window it is pressed in (Set_help_page), else of
+// the window that window belongs to; the help window itself stays on its page.
+//
+// The help window first opens beside the window it was called from, off the
+// board's buttons, wholly inside the screen's available area
+// (ui/placement.h), at the size the player last gave it (the settings
+// store's section "Window"), else at a size that suits the screen.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -28,6 +32,12 @@ class SettingsStore;
 namespace vm::gui {
 
 class HelpWindow;
+
+// The page F1 opens in window `w` and the windows it owns ("page.html" or
+// "page.html#anchor").
+void Set_help_page(QWidget* w, const char* page);
+// The page of the window `w` lies in: its own, else its owner's; "" when none has one.
+QString Help_page_of(const QWidget* w);
 
 class Help : public QObject {
 public:
@@ -44,6 +54,9 @@ public:
     // Opens the help window, or raises the open one, on `target` (a page,
     // "page.html#anchor"); where it was when empty.
     void Show(const QString& target = {});
+    // The rectangle on the screen of the buttons the help window should not
+    // cover (the board's), empty when none.
+    void Set_controls(std::function<QRect()> controls) { controls_ = std::move(controls); }
     // Program end: the help window closes with the game.
     void Close();
 
@@ -64,6 +77,7 @@ private:
     SettingsStore* settings_;
     QPointer<HelpWindow> window_;
     QPointer<QWidget> owner_;  // the modal dialog the help window belongs to
+    std::function<QRect()> controls_;
 };
 
 }  // namespace vm::gui

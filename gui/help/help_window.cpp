@@ -357,6 +357,11 @@ void HelpWindow::Open(const QString& target) {
 
 QString HelpWindow::current_page() const { return QFileInfo(browser_->source().toLocalFile()).fileName(); }
 
+QString HelpWindow::current_target() const {
+    const QString fragment = browser_->source().fragment();
+    return fragment.isEmpty() ? current_page() : current_page() + QLatin1Char('#') + fragment;
+}
+
 bool HelpWindow::showing_results() const { return left_->currentWidget() == found_; }
 
 void HelpWindow::Search(const QString& text) {

@@ -69,6 +69,8 @@ public:
     void Open(const QString& target = {});
     // The page shown (its file name, e.g. "takeover.html").
     QString current_page() const;
+    // The page shown with the place on it opened last ("squares.html#court").
+    QString current_target() const;
 
     const HelpPages& pages() const { return pages_; }
     QLineEdit* search_field() const { return search_; }

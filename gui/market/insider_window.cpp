@@ -8,6 +8,7 @@
 #include "app/services.h"
 #include "app/time_scale.h"
 #include "app/turn_flow.h"
+#include "help/help.h"
 #include "records/message_window.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
@@ -48,6 +49,7 @@ InsiderWindow::InsiderWindow(Services& services, const Table::InsiderTip& tip, s
                              QWidget* parent)
     : SkinnedDialog(parent, QStringLiteral("Insider Information"), 40), services_(services), tip_(tip),
       computer_trade_(std::move(computer_trade)) {
+    Set_help_page(this, "squares.html#insider");
     title_font_ = Sans(19, QFont::Bold);
     const int text_w = Width - TextLeft - 36;
     notice_ = Text_label(this, "Label3", tip.notice, Sans(14, QFont::Bold));

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/services.h"
+#include "help/help.h"
 #include "state/new_game.h"
 #include "ui/number_box.h"
 #include "ui/picture_button.h"
@@ -51,6 +52,7 @@ void RadioPicture::paintEvent(QPaintEvent*) {
 
 GameTypeDialog::GameTypeDialog(Services& services, QWidget* parent)
     : SkinnedDialog(parent, QString::fromLatin1(GameTypeTitle.data(), qsizetype(GameTypeTitle.size())), 40), services_(services) {
+    Set_help_page(this, "game-types.html");
     setFixedSize(Width, Height);
     for (int type = 1; type <= 4; ++type) {
         const int y = ChoiceTop + (type - 1) * ChoiceStep;

@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "app/program.h"
+#include "help/help.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
 #include "ui/placement.h"
@@ -76,6 +77,7 @@ void Paint_city(QPainter& p, const QRectF& r) {
 }  // namespace
 
 MainMenu::MainMenu(Program& program) : QWidget(nullptr), program_(program) {
+    Set_help_page(this, "index.html");
     setWindowTitle(QStringLiteral("Vellmark II"));
     setFixedSize(Width, Height);
     static const char* captions[7] = {"New game", "Open game", "Hall of Fame", "Help", "Credits", "Leave", "Network game..."};

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "app/services.h"
+#include "help/help.h"
 #include "state/new_game.h"
 #include "ui/art.h"
 #include "ui/number_box.h"
@@ -74,6 +75,7 @@ void TokenButton::paintEvent(QPaintEvent*) {
 
 PlayersDialog::PlayersDialog(Services& services, QWidget* parent)
     : SkinnedDialog(parent, QStringLiteral("New game"), 40), services_(services) {
+    Set_help_page(this, "game-types.html");
     setFixedSize(Width, Height);
     for (int row = 0; row < SetupRows; ++row) {
         Row& r = rows_[static_cast<std::size_t>(row)];
@@ -158,7 +160,9 @@ void PlayersDialog::Show_rows() {
         r.participate->setEnabled(s.participate_enabled);
         if (r.name->text().toStdString() != s.name) r.name->setText(QString::fromStdString(s.name));
         r.name->setEnabled(s.name_enabled);
-        if (r.capital->text().toStdString() != s.capital_text) r.capital->setText(QString::fromStdString(s.capital_text));
+        // Shown with its thousands separated, as typed figures are.
+        const std::string capital = s.capital_text.empty() ? std::string() : Format_capital_text(s.capital_text, 0).text;
+        if (r.capital->text().toStdString() != capital) r.capital->setText(QString::fromStdString(capital));
         r.capital->setReadOnly(s.capital_locked);
         r.computer->setChecked(s.computer);
         r.computer->setEnabled(s.computer_enabled);

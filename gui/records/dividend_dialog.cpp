@@ -5,6 +5,7 @@
 
 #include "app/services.h"
 #include "app/time_scale.h"
+#include "help/help.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
 #include "ui/style.h"
@@ -18,6 +19,7 @@ constexpr int Height = 330;
 
 DividendDialog::DividendDialog(Services& services, const DividendNotice& notice, QWidget* parent)
     : SkinnedDialog(parent, QString::fromStdString(notice.title), 40), services_(services), notice_(notice) {
+    Set_help_page(this, "squares.html#dividend");
     title_font_ = Sans(19, QFont::Bold);  // Arial 14.25 points, bold
     setFixedSize(Width, Height);
     ok_ = new PictureButton(QStringLiteral("OK"), this);

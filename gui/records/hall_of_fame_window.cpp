@@ -12,6 +12,7 @@
 
 #include "app/services.h"
 #include "core/format.h"
+#include "help/help.h"
 #include "online/submission.h"
 #include "records/winner_window.h"
 #include "ui/art.h"
@@ -29,6 +30,7 @@ constexpr QRectF Plaque(20, 54, Width - 40, 238);
 
 HallOfFameWindow::HallOfFameWindow(Services& services, const HallOfFameList& list, QWidget* parent)
     : SkinnedDialog(parent, QStringLiteral("Hall of Fame"), 40), services_(services), list_(list) {
+    Set_help_page(this, "hall-of-fame.html");
     setFixedSize(Width, Height);
     ok_ = new PictureButton(QStringLiteral("OK"), this);
     ok_->set_font_px(15);

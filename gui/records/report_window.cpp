@@ -17,6 +17,7 @@
 #include "app/program.h"
 #include "app/services.h"
 #include "board/board_window.h"
+#include "help/help.h"
 #include "ui/picture_button.h"
 #include "ui/style.h"
 
@@ -53,6 +54,7 @@ public:
 
 ReportWindow::ReportWindow(Services& services, QWidget* parent)
     : SkinnedDialog(parent, QString(), 0), services_(services) {
+    Set_help_page(this, "game-types.html");
     setWindowTitle(QString::fromLatin1(Title));
     setFixedSize(Width, Height);
 

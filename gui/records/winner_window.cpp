@@ -10,6 +10,7 @@
 #include "app/services.h"
 #include "core/format.h"
 #include "engine.h"
+#include "help/help.h"
 #include "online/online_submission.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
@@ -66,6 +67,7 @@ QFont Fitted_font(QFont font, const QString& text, double width, double smallest
 
 WinnerWindow::WinnerWindow(Services& services, const WinnerNotice& notice, QWidget* parent)
     : SkinnedDialog(parent, QString(), 0), services_(services), notice_(notice) {
+    Set_help_page(this, "hall-of-fame.html");
     setWindowTitle(QString::fromStdString(notice.title));
     setFixedSize(Width, Height);
     const char* captions[3] = {"Continue", "Save game", "End game"};

@@ -9,6 +9,7 @@
 
 #include "app/services.h"
 #include "app/time_scale.h"
+#include "help/help.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
 #include "ui/sound_player.h"
@@ -390,9 +391,13 @@ NoticeDialog::Content Trip_content(const Table::VacationTrip& trip) {
 }  // namespace
 
 BillDialog::BillDialog(Services& services, Kind kind, const Table::UtilityBill& bill, QWidget* parent)
-    : NoticeDialog(services, Bill_content(kind, bill), parent), kind_(kind) {}
+    : NoticeDialog(services, Bill_content(kind, bill), parent), kind_(kind) {
+    Set_help_page(this, "squares.html#utilities");
+}
 
 BillDialog::BillDialog(Services& services, const Table::VacationTrip& trip, QWidget* parent)
-    : NoticeDialog(services, Trip_content(trip), parent), kind_(Kind::Vacation) {}
+    : NoticeDialog(services, Trip_content(trip), parent), kind_(Kind::Vacation) {
+    Set_help_page(this, "squares.html#vacation");
+}
 
 }  // namespace vm::gui

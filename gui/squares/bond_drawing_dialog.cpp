@@ -7,6 +7,7 @@
 
 #include "app/services.h"
 #include "app/time_scale.h"
+#include "help/help.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
 #include "ui/sound_player.h"
@@ -41,6 +42,7 @@ QLabel* Text_label(QWidget* parent, const QString& name, const std::string& text
 
 BondDrawingDialog::BondDrawingDialog(Services& services, const Table::BondDrawing& drawing, QWidget* parent)
     : SkinnedDialog(parent, QString::fromStdString(drawing.heading), 40), services_(services), drawing_(drawing) {
+    Set_help_page(this, "squares.html#bonddrawing");
     title_font_ = Sans(19, QFont::Bold);
     text_ = Text_label(this, QStringLiteral("lblText"), drawing.text, Sans(14));
     text_->setGeometry(122, 54, Width - 148, 80);
@@ -66,7 +68,9 @@ BondDrawingDialog::BondDrawingDialog(Services& services, const Table::BondDrawin
     const int ok_y = rows_top + std::max<int>(1, int(drawing.winners.size())) * RowH + 16;
     setFixedSize(Width, ok_y + 34 + 22);
 
-    ok_ = new PictureButton(QStringLiteral("OK"), this);
+    // While the numbers are drawn the button hurries the drawing, and says so;
+    // once they stand it closes the window.
+    ok_ = new PictureButton(finished() ? QStringLiteral("OK") : QStringLiteral("Faster"), this);
     ok_->setObjectName(QStringLiteral("ok"));
     ok_->setGeometry((Width - 104) / 2, ok_y, 104, 34);
     QObject::connect(ok_, &QAbstractButton::clicked, this, [this] { Press(); });
@@ -166,6 +170,7 @@ void BondDrawingDialog::Fix_slot() {
         return;
     }
     for (QLabel* r : results_) r->show();
+    ok_->setText(QStringLiteral("OK"));
     if (drawing_.computer) computer_.start(Scaled_ms(ComputerMs));
 }
 

@@ -15,6 +15,7 @@
 #include "app/services.h"
 #include "app/time_scale.h"
 #include "engine.h"
+#include "help/help.h"
 #include "records/message_window.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
@@ -232,6 +233,7 @@ void CarPick::paintEvent(QPaintEvent*) {
 
 CarRaceDialog::CarRaceDialog(Services& services, QWidget* parent)
     : SkinnedDialog(parent, QString::fromLatin1(Title), 40), services_(services) {
+    Set_help_page(this, "squares.html#carrace");
     title_font_ = Serif(20, QFont::Bold);
     start_ = new PictureButton(QStringLiteral("Start"), this);
     start_->setObjectName(QStringLiteral("start"));

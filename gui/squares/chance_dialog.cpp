@@ -7,6 +7,7 @@
 
 #include "app/services.h"
 #include "app/time_scale.h"
+#include "help/help.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
 #include "ui/sound_player.h"
@@ -24,6 +25,7 @@ const QColor CardBlue(60, 100, 170);
 
 ChanceDialog::ChanceDialog(Services& services, const Table::ChanceCard& card, QWidget* parent)
     : SkinnedDialog(parent, QStringLiteral("Vellmark card"), 40), services_(services), card_(card) {
+    Set_help_page(this, "squares.html#card");
     title_font_ = Sans(19, QFont::Bold);
     text_ = new QLabel(this);
     text_->setObjectName(QStringLiteral("lblText"));

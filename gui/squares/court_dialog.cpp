@@ -7,6 +7,7 @@
 
 #include "app/services.h"
 #include "app/time_scale.h"
+#include "help/help.h"
 #include "ui/picture_button.h"
 #include "ui/sound_player.h"
 #include "ui/style.h"
@@ -85,6 +86,7 @@ QLabel* Text_label(QWidget* parent, const char* name, const std::string& text, c
 CourtDialog::CourtDialog(Services& services, const Table::CourtHearing& hearing, Judge judge, QWidget* parent)
     : SkinnedDialog(parent, QString::fromStdString(hearing.heading), 40), services_(services), hearing_(hearing),
       judge_(std::move(judge)) {
+    Set_help_page(this, "squares.html#court");
     title_font_ = Serif(21, QFont::Bold);
     accusation_ = Text_label(this, "lblAnklagelse", hearing.accusation, Sans(16, QFont::Bold));
     accusation_->setGeometry(136, 54, Width - 160, 100);

@@ -13,6 +13,7 @@
 #include "app/services.h"
 #include "app/time_scale.h"
 #include "engine.h"
+#include "help/help.h"
 #include "squares/bill_dialog.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
@@ -191,6 +192,7 @@ void Dice21Cup::paintEvent(QPaintEvent*) {
 
 Dice21Dialog::Dice21Dialog(Services& services, QWidget* parent)
     : SkinnedDialog(parent, QString::fromLatin1(Title), 40), services_(services) {
+    Set_help_page(this, "squares.html#dice21");
     title_font_ = Serif(20, QFont::Bold);
     cup_ = new Dice21Cup(this);
     cup_->move(CupLeft, CupTop);

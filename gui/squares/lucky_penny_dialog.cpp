@@ -9,6 +9,7 @@
 
 #include "app/services.h"
 #include "app/time_scale.h"
+#include "help/help.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
 #include "ui/sound_player.h"
@@ -112,6 +113,7 @@ LuckyPennyDialog::LuckyPennyDialog(Services& services, const Table::LuckyPenny& 
       services_(services),
       penny_(penny),
       pick_(std::move(pick)) {
+    Set_help_page(this, "squares.html#luckypenny");
     title_font_ = Serif(21, QFont::Bold);
     const int gap = (Width - 3 * PennyCoin::Size) / 4;
     for (int i = 0; i < 3; ++i) {

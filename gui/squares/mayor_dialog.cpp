@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "help/help.h"
 #include "ui/art.h"
 #include "ui/style.h"
 
@@ -65,6 +66,8 @@ NoticeDialog::Content Mayor_content(const Table::MayorElection& m) {
 }  // namespace
 
 MayorDialog::MayorDialog(Services& services, const Table::MayorElection& election, QWidget* parent)
-    : NoticeDialog(services, Mayor_content(election), parent) {}
+    : NoticeDialog(services, Mayor_content(election), parent) {
+    Set_help_page(this, "squares.html#start");
+}
 
 }  // namespace vm::gui

@@ -8,6 +8,7 @@
 
 #include "app/services.h"
 #include "app/time_scale.h"
+#include "help/help.h"
 #include "squares/rent.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
@@ -95,6 +96,7 @@ void Reception_bell(QPainter& p, const QRectF& box) {
 
 RentDialog::RentDialog(Services& services, const Table::RentVisit& visit, QWidget* parent)
     : SkinnedDialog(parent, QStringLiteral("Visitor's fee"), 40), services_(services), visit_(visit) {
+    Set_help_page(this, "sites.html#fee");
     title_font_ = Sans(19, QFont::Bold);
     const int text_w = Width - TextLeft - 26;
     welcome_ = Text_label(this, "lblVälkommen", visit.welcome_text, Sans(17, QFont::Bold));

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include "help/help.h"
 #include "ui/art.h"
 #include "ui/style.h"
 
@@ -86,6 +87,8 @@ NoticeDialog::Content Robbery_content(const Table::RobberyNotice& r) {
 }  // namespace
 
 RobberyDialog::RobberyDialog(Services& services, const Table::RobberyNotice& notice, QWidget* parent)
-    : NoticeDialog(services, Robbery_content(notice), parent) {}
+    : NoticeDialog(services, Robbery_content(notice), parent) {
+    Set_help_page(this, "squares.html#robbery");
+}
 
 }  // namespace vm::gui

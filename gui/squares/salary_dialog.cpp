@@ -8,6 +8,7 @@
 
 #include "app/services.h"
 #include "app/time_scale.h"
+#include "help/help.h"
 #include "squares/bill_dialog.h"
 #include "squares/events.h"
 #include "ui/art.h"
@@ -120,6 +121,7 @@ SalaryDialog::SalaryDialog(Services& services, const Table::SalaryTalks& talks, 
       services_(services),
       talks_(talks),
       negotiate_fn_(std::move(negotiate)) {
+    Set_help_page(this, "squares.html#salary");
     title_font_ = Serif(20, QFont::Bold);
     slider_ = new OddsSlider(this);
     slider_->move(SliderLeft, SliderTop);

@@ -8,6 +8,7 @@
 
 #include "app/services.h"
 #include "app/time_scale.h"
+#include "help/help.h"
 #include "squares/sites.h"
 #include "ui/art.h"
 #include "ui/picture_button.h"
@@ -96,6 +97,7 @@ void For_sale_sign(QPainter& p, const QRectF& box) {
 SiteOfferDialog::SiteOfferDialog(Services& services, const Table::SiteOffer& offer, QWidget* parent)
     : SkinnedDialog(parent, QStringLiteral("Site for sale"), 40), services_(services), offer_(offer),
       answer_{false, offer.company_name} {
+    Set_help_page(this, "sites.html#buying");
     title_font_ = Sans(19, QFont::Bold);
     setFixedSize(Width, Height);
     if (!offer.can_pay_deposit) page_ = Page::Refusal;

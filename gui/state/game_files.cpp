@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include "app/game_journal.h"
 #include "app/program.h"
@@ -29,9 +30,18 @@ GameFiles::GameFiles(Program& program) : program_(program) {
     choose_save = [filter](QWidget* parent, const QString& folder) {
         return QFileDialog::getSaveFileName(parent, QStringLiteral("Vellmark II - Save game"), folder, filter);
     };
-    choose_journal = [](QWidget* parent, const QString& folder) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Vellmark II - Watch replay"), folder,
-                                            QStringLiteral("Journals (*.vmr)"));
+    choose_journal = [this](QWidget* parent, const QString& folder) {
+        // The saved games' journals lie beside them, the unsaved games' in the
+        // journals folder: the dialog's side lists both folders.
+        QFileDialog dialog(parent, QStringLiteral("Vellmark II - Watch replay"), folder, QStringLiteral("Journals (*.vmr)"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QList<QUrl> places = dialog.sidebarUrls();
+        for (const QString& place : {Saved_folder(), program_.journal().Folder()})
+            if (const QUrl url = QUrl::fromLocalFile(place); !places.contains(url)) places.append(url);
+        dialog.setSidebarUrls(places);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
+                                                                                       : QString();
     };
     show_error = [this](const QString& text) { QMessageBox::critical(program_.Owner(), QStringLiteral("Vellmark II"), text); };
 }

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <tuple>
 
@@ -25,9 +27,35 @@ QRect Outer_at(const QWidget* w, QPoint inner) {
     return QRect(inner, w->size()).marginsAdded(m);
 }
 
-// Moves `w` so that its outer rectangle is `outer` (a window's position is
-// that of its frame).
-void Move_outer(QWidget* w, const QRect& outer) { w->move(outer.topLeft()); }
+// The frame a window manager drew round a window of this program last: the
+// likeliest frame of a window not yet framed.
+QMargins last_frame;
+
+// The frame Qt knows of `w`: what it adds to a position given to move().
+QMargins Known_frame(const QWidget* w) {
+    const QRect frame = w->frameGeometry(), inner = w->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+bool Never_framed(const QWidget* w) {
+    const Qt::WindowType type = w->windowType();
+    return w->windowFlags().testFlag(Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip ||
+           type == Qt::SplashScreen;
+}
+
+// Moves `w` so that its outer rectangle is `outer`. Qt places a window not
+// yet made by its frame's corner, but one already made by its inside corner
+// plus the frame it knows, which is none until a window manager has framed
+// it: the frame it does not know yet is added here.
+void Move_outer(QWidget* w, const QRect& outer) {
+    QPoint p = outer.topLeft();
+    if (w->testAttribute(Qt::WA_WState_Created)) {
+        const QMargins frame = Frame_of(w), known = Known_frame(w);
+        p += QPoint(frame.left() - known.left(), frame.top() - known.top());
+    }
+    w->move(p);
+}
 
 }  // namespace
 
@@ -59,13 +87,48 @@ QRect Fit_into(const QRect& r, const QRect& area) {
 
 QMargins Frame_of(const QWidget* w) {
     if (!w || !w->isWindow()) return {};
-    if (w->isVisible() && w->testAttribute(Qt::WA_WState_Created)) {
-        const QRect frame = w->frameGeometry(), inner = w->geometry();
-        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                        frame.bottom() - inner.bottom());
+    if (Never_framed(w)) return {};
+    if (w->testAttribute(Qt::WA_WState_Created)) {
+        // A window manager frames a window some time after it is shown: till
+        // then Qt reports no frame.
+        QMargins frame = w->isVisible() ? Known_frame(w) : QMargins();
+        if (frame.isNull())
+            if (const QWindow* handle = w->windowHandle()) frame = handle->frameMargins();
+        if (!frame.isNull()) {
+            last_frame = frame;
+            return frame;
+        }
     }
-    if (w->windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
+    if (!last_frame.isNull()) return last_frame;
     return QMargins(4, 32, 4, 4);  // a usual title bar and border
+}
+
+bool Frame_known(const QWidget* w) {
+    if (!w || !w->isWindow() || Never_framed(w)) return true;
+    return w->isVisible() && w->testAttribute(Qt::WA_WState_Created) && !Known_frame(w).isNull();
+}
+
+void When_framed(QWidget* w, std::function<void()> act) {
+    if (!w || !act) return;
+    // Shown on the screen (a window manager maps a window once it has framed and placed it).
+    const auto framed = [w] { return Frame_known(w) && w->windowHandle() && w->windowHandle()->isExposed(); };
+    if (framed()) {
+        act();
+        return;
+    }
+    auto* poll = new QTimer(w);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, w, [w, poll, act = std::move(act), tries = 0]() mutable {
+        if (!w->isVisible() || ++tries > 100) {
+            poll->deleteLater();
+            return;
+        }
+        if (!Frame_known(w) || !w->windowHandle() || !w->windowHandle()->isExposed()) return;
+        poll->deleteLater();
+        poll->stop();
+        act();
+    });
+    poll->start();
 }
 
 QRect Screen_rect(const QWidget* w) {
@@ -83,11 +146,11 @@ void Place_centred(QWidget* w, const QRect& over, int above) {
 
 void Place_beside(QWidget* w, const QRect& keep_free, const QRect& controls) {
     if (!w) return;
-    if (keep_free.isEmpty()) {
+    if (keep_free.isEmpty() && controls.isEmpty()) {
         Place_centred(w);
         return;
     }
-    const QRect area = Available_area_at(keep_free.center());
+    const QRect area = Available_area_at((keep_free.isEmpty() ? controls : keep_free).center());
     const QRect size = Outer_at(w, QPoint(0, 0));
     QList<QRect> others;
     for (QWidget* other : QApplication::topLevelWidgets())
@@ -108,6 +171,8 @@ void Place_beside(QWidget* w, const QRect& keep_free, const QRect& controls) {
     const QRect left = Fit_into(QRect(QPoint(keep_free.left() - Gap - size.width(), y), size.size()), area);
     wished = right;  // while the two are weighed, distances are taken from the right
     if (cost(left) < cost(right)) wished = left;
+    if (keep_free.isEmpty())  // nothing to stand beside: as near the middle as the buttons let it
+        wished = Fit_into(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size.size()), area);
     QRect chosen = wished;
     Cost best = cost(wished);
     // Every place of the area on a grid, and the places flush against the others, the picture and the buttons.

@@ -9,6 +9,7 @@
 
 #include <QMargins>
 #include <QRect>
+#include <functional>
 
 class QWidget;
 
@@ -25,9 +26,16 @@ QRect Available_area_at(QPoint global);
 QRect Fit_into(const QRect& r, const QRect& area);
 
 // The window frame the system draws around `w` (title bar, borders): known
-// once it has been shown, else a usual frame for a decorated window and none
-// for a frameless one.
+// once the window manager has framed it, else the frame last seen round a
+// window of the program, else a usual frame (none for a frameless window).
 QMargins Frame_of(const QWidget* w);
+// Whether the frame of shown window `w` is known (a window manager frames a
+// window a little after it is shown, and may move it then).
+bool Frame_known(const QWidget* w);
+// Runs `act` once shown window `w` has been framed (at once when its frame is
+// known and it is exposed; never when that does not come within two seconds
+// or the window goes).
+void When_framed(QWidget* w, std::function<void()> act);
 
 // Moves top-level window `w` so that it is centred over `over` (a rectangle
 // on the screen; the available area when empty), `above` pixels higher, then
@@ -42,7 +50,8 @@ void Place_centred(QWidget* w, const QRect& over = {}, int above = 0);
 // `keep_free`, each before the next; of the places that cover equally
 // little, the one nearest to the right of `keep_free` (else its left). So a first desk stands right of
 // the board's picture where there is room, and a second one beside the
-// first rather than on it.
+// first rather than on it. With nothing to stand beside, it keeps off the
+// buttons as near the middle of the area as it can (centred with neither).
 void Place_beside(QWidget* w, const QRect& keep_free, const QRect& controls = {});
 
 // The rectangle of widget `w` on the screen (empty when it is not shown).

@@ -130,9 +130,9 @@ private Q_SLOTS:
                  files.choose_open = [a](QWidget*, const QString&) { *a = true; return QString(); };
              }, [] { return true; }},
             {0, {"Exit"}, click_quit_dialog(2), [] { return true; }},  // Cancel
-            // Preferences (without a sound device the sound entry is greyed)
+            // Preferences (without a sound device the sound entries are greyed)
             {1, {"Sound  (on/off)"}, {}, [&o] { return !o.SoundOn; }},
-            {1, {"Token movements", "Sound"}, {}, toggles(&Options::TokenSound)},
+            {1, {"Token movements", "Sound"}, {}, [&o, before = o.TokenSound] { return o.TokenSound == before; }},
             {1, {"Token movements", "Animation", "Off"}, {}, [&o] { return o.MoveSpeed == 0; }},
             {1, {"Token movements", "Animation", "Slow"}, {}, [&o] { return o.MoveSpeed == 1; }},
             {1, {"Token movements", "Animation", "Medium"}, {}, [&o] { return o.MoveSpeed == 2; }},
@@ -188,10 +188,13 @@ private Q_SLOTS:
             if (c.answer) QTRY_VERIFY2_WITH_TIMEOUT(answered, qPrintable(entry), 3000);
             QVERIFY2(!opened_in_click, qPrintable(entry));
             QTRY_VERIFY2_WITH_TIMEOUT(c.done(), qPrintable(entry), 3000);
-            if (QMenu* still = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                // A greyed entry does nothing and leaves its menu open.
-                QCOMPARE(entry, QStringLiteral("Sound  (on/off)"));
-                QTest::keyClick(still, Qt::Key_Escape);
+            if (qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                // A greyed entry does nothing and leaves its menus open.
+                QVERIFY2(entry == QStringLiteral("Sound  (on/off)") || entry == QStringLiteral("Token movements > Sound"),
+                         qPrintable(entry));
+                for (int i = 0; i < 3; ++i)
+                    if (QMenu* still = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                        QTest::keyClick(still, Qt::Key_Escape);
             }
             QTRY_VERIFY2(!QApplication::activePopupWidget() && !QApplication::activeModalWidget(), qPrintable(entry));
             // The program lives, the board waits for Alice and the game is as it was.

@@ -348,6 +348,32 @@ private Q_SLOTS:
             }, [&] { Click_site(c.company); });
         }
     }
+
+    void a_new_name_shows_at_once_on_the_sites_plate() {
+        Set_up();
+        Give(1, 2);
+        board()->Refresh_board();
+        BoardPicture* picture = board()->picture();
+        const QRect tile = picture->To_widget(board::Tile_of(Square_of_site(2)).rect).toAlignedRect();
+        const auto plate = [&] {
+            QTest::qWait(20);  // painted
+            return picture->grab(tile).toImage();
+        };
+        const QImage before = plate();
+        In_window<CompanyInfoWindow>([&](CompanyInfoWindow* w) {
+            In_modal<RenameCompanyDialog>([&](RenameCompanyDialog* r) {
+                QTest::keyClicks(r->name_box(), QStringLiteral("Zed Works"));
+                Click(r->ok_button());
+            }, [&] { Click(w->rename_button()); });
+        }, [&] { Click_site(2); });
+        QCOMPARE(QString::fromStdString(g().CompanyName[2]), QStringLiteral("Zed Works"));
+        // The plate as the board shows it now is the plate drawn anew, and not the old one.
+        const QImage shown = plate();
+        board()->Refresh_board();
+        const QImage anew = plate();
+        QVERIFY2(shown != before, "the plate did not change with the name");
+        QVERIFY2(shown == anew, "the board still shows the old name on the site's plate");
+    }
 };
 
 QTEST_MAIN(BuildingsCompaniesTest)

@@ -1,7 +1,7 @@
 // The help window as a player meets it: F1 from the main menu, the board, a
 // modal dialog and a desk opens one help window that takes the player's keys
 // and clicks even while the dialog waits, and a second F1 brings the same
-// window back; the contents list its sections; "take over" typed into the
+// window back; F1 opens the page of the window it is pressed in; the contents list its sections; "take over" typed into the
 // search lists the takeover page, and a click on it shows the page with the
 // picture of the companies desk; the board's Help menu opens it; the stock
 // desk's Buy and Sell columns say which price is whose. Also checked: every
@@ -24,7 +24,12 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include "app/qt_table.h"
 #include "board/board_window.h"
+#include "board_clicks.h"
+#include "desks/bank_window.h"
+#include "desks/company_info_window.h"
+#include "desks/share_analysis_window.h"
 #include "board/menu_strip.h"
 #include "desks/stock_desk_window.h"
 #include "gui_fixture.h"
@@ -32,6 +37,7 @@
 #include "help/help_window.h"
 #include "menu/main_menu.h"
 #include "records/hall_of_fame_window.h"
+#include "squares/bill_dialog.h"
 #include "ui/picture_button.h"
 
 using namespace vm;
@@ -210,6 +216,79 @@ private Q_SLOTS:
         QCOMPARE(over_dialog, first);
         QCOMPARE(on_board, first);
         QCOMPARE(on_desk, first);
+    }
+
+    // The page F1 in window `w` opens (the help closed again afterwards).
+    QString Page_after_f1(QWidget* w) {
+        Press(w, Qt::Key_F1);
+        if (!QTest::qWaitFor([] { return Shown_help() != nullptr; }, 2000)) return QStringLiteral("(no help)");
+        const QString page = Shown_help()->current_target();
+        program_->help().Close();
+        (void)QTest::qWaitFor([] { return Shown_help() == nullptr; }, 2000);
+        return page;
+    }
+
+    void f1_opens_the_page_of_the_window_it_is_pressed_in() {
+        QStringList faults;
+        const auto expect = [&](const QString& window, const QString& found, const QString& page) {
+            if (found != page) faults << QStringLiteral("%1: %2, not %3").arg(window, found, page);
+        };
+        // Another page viewed last changes nothing.
+        Press(program_->menu(), Qt::Key_F1);
+        QTRY_VERIFY(Shown_help());
+        Shown_help()->Open(QStringLiteral("takeover.html"));
+        program_->help().Close();
+        QTRY_VERIFY(!Shown_help());
+        expect(QStringLiteral("main menu"), Page_after_f1(program_->menu()), QStringLiteral("index.html"));
+        Show_board();
+        expect(QStringLiteral("board"), Page_after_f1(board()), QStringLiteral("board.html"));
+        Engine& e = program_->engine();
+        e.game.CompanyOwner[2] = std::int16_t(e.game.CurrentPlayer);
+        board()->Refresh_board();
+        struct Case {
+            QString window, page;
+            std::function<bool(QString&)> open_and_press;  // false when the window did not open
+        };
+        const std::vector<Case> cases = {
+            {QStringLiteral("stock market desk"), QStringLiteral("stock-market.html"),
+             [&](QString& found) {
+                 return With_window<StockDeskWindow>([&] { Click(board()->button(1)); },
+                                                     [&](StockDeskWindow* w) { found = Page_after_f1(w); });
+             }},
+            {QStringLiteral("share analysis"), QStringLiteral("stock-market.html#analysis"),
+             [&](QString& found) {
+                 return With_window<StockDeskWindow>([&] { Click(board()->button(1)); }, [&](StockDeskWindow* desk) {
+                     (void)With_window<ShareAnalysisWindow>([&] { Click(desk->analysis_button()); },
+                                                            [&](ShareAnalysisWindow* w) { found = Page_after_f1(w); });
+                 });
+             }},
+            {QStringLiteral("bank"), QStringLiteral("bank.html"),
+             [&](QString& found) {
+                 return With_window<BankWindow>([&] { Click(board()->button(4)); },
+                                                [&](BankWindow* w) { found = Page_after_f1(w); });
+             }},
+            {QStringLiteral("company information"), QStringLiteral("company-info.html"),
+             [&](QString& found) {
+                 return With_window<CompanyInfoWindow>([&] { Click_site(board(), 2); },
+                                                       [&](CompanyInfoWindow* w) { found = Page_after_f1(w); });
+             }},
+            {QStringLiteral("water plant"), QStringLiteral("squares.html#utilities"),
+             [&](QString& found) {
+                 return With_window<BillDialog>([&] { program_->table().Show_water_bill(Table::UtilityBill{}); },
+                                                [&](BillDialog* w) { found = Page_after_f1(w); });
+             }},
+        };
+        for (const Case& c : cases) {
+            QString found;
+            if (!c.open_and_press(found)) faults << c.window + QStringLiteral(" did not open");
+            else expect(c.window, found, c.page);
+        }
+        // F1 in the help itself keeps its page.
+        Press(board(), Qt::Key_F1);
+        QTRY_VERIFY(Shown_help());
+        Shown_help()->Open(QStringLiteral("squares.html#court"));
+        expect(QStringLiteral("help"), Page_after_f1(Shown_help()), QStringLiteral("squares.html#court"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void a_second_f1_brings_back_the_same_window() {

@@ -74,7 +74,7 @@ private Q_SLOTS:
         QTest::mouseClick(d.computer(1), Qt::LeftButton);
         QVERIFY(d.participate(1)->isChecked());
         QVERIFY(!d.name(1)->text().isEmpty());
-        QCOMPARE(d.capital(1)->text(), QStringLiteral("20000000"));
+        QCOMPARE(d.capital(1)->text(), QStringLiteral("20,000,000"));
         // Against a computer 100,000,001 is refused and 100,000,000 accepted.
         Retype(d.capital(0), QStringLiteral("100000001"));
         QCOMPARE(d.capital(0)->text(), QStringLiteral("100,000,001"));
@@ -122,7 +122,7 @@ private Q_SLOTS:
         // The Hall of Fame box: two seats, capitals locked at 30,000,000.
         QTest::mouseClick(d.hall_of_fame(), Qt::LeftButton);
         QVERIFY(d.hall_of_fame()->isChecked());
-        QCOMPARE(d.capital(0)->text(), QStringLiteral("30000000"));
+        QCOMPARE(d.capital(0)->text(), QStringLiteral("30,000,000"));
         QVERIFY(d.capital(1)->isReadOnly());
         QVERIFY(!d.participate(2)->isChecked());
         QVERIFY(!d.participate(0)->isEnabled());

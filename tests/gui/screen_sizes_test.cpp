@@ -19,7 +19,15 @@
 // a process of its own: this test starts itself once per size with the
 // screen set, and that run (VELLMARK_SCREEN_RUN) opens the windows as the
 // program does, with the factor chosen for that screen.
+//
+// The same runs again on a real X server with a window manager, which draws
+// title bars and borders round the windows a little after they are shown:
+// then every window's frame must lie inside the area. VELLMARK_FRAMED_DISPLAY
+// names an X display whose screens 0 to 3 are 1024 × 768, 1366 × 768,
+// 1920 × 1080 and 2560 × 1440, each with its window manager (scripts/test
+// starts Xvfb and openbox so); without it those runs are skipped.
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -55,6 +63,7 @@
 #include "squares/dice21.h"
 #include "state/game.h"
 #include "ui/picture_button.h"
+#include "ui/placement.h"
 
 using namespace vm;
 using namespace vm::gui;
@@ -69,6 +78,10 @@ constexpr const char* RunVariable = "VELLMARK_SCREEN_RUN";
 // elsewhere.
 QString Faults_of(QWidget* w, const QString& name) {
     QStringList faults;
+    // Under a window manager the frame comes a little after the window.
+    if (!QTest::qWaitFor([w] { return Frame_known(w) && w->windowHandle() && w->windowHandle()->isExposed(); }, 3000))
+        faults << QStringLiteral("was never framed and shown");
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) QTest::qWait(50);  // the X server's stacking
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect frame = w->frameGeometry();
     if (!area.contains(frame))
@@ -166,6 +179,17 @@ private:
     BoardWindow* board() { return program_->board(); }
     QtTable& table() { return program_->table(); }
 
+    // With VELLMARK_SHOT_DIR set, a picture of the whole screen (under a
+    // window manager with the frames it draws) for a person to look at.
+    void Shoot(const QString& name) {
+        const QString dir = qEnvironmentVariable("VELLMARK_SHOT_DIR");
+        if (dir.isEmpty()) return;
+        QTest::qWait(200);  // drawn and framed
+        QDir().mkpath(dir);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QStringLiteral("%1/screen-%2-%3.png").arg(dir, qEnvironmentVariable(RunVariable), name));
+    }
+
     void Check(QWidget* w, const QString& name) {
         QVERIFY2(w && w->isVisible(), qPrintable(name + QStringLiteral(" did not open")));
         QTest::qWait(20);
@@ -233,6 +257,17 @@ private Q_SLOTS:
         program_ = Make_program(dir_.filePath(QStringLiteral("settings.ini")), false);
         program_->Start();
         Check(program_->menu(), QStringLiteral("main menu"));
+        // The help, by F1 on the main menu: inside the area, frame and all.
+        // (Only under a window manager: the offscreen platform stacks its
+        // windows in the order they were made, so a help made before the
+        // board would lie under it there.)
+        if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+            QTest::keyClick(program_->menu()->windowHandle(), Qt::Key_F1);
+            QTRY_VERIFY(program_->help().window() && program_->help().window()->isVisible());
+            Check(program_->help().window(), QStringLiteral("help from the main menu"));
+            Shoot(QStringLiteral("menu-help"));
+            program_->help().Close();
+        }
 
         // The network game window, from the menu's button.
         Click(program_->menu()->button(6));
@@ -261,7 +296,9 @@ private Q_SLOTS:
         QVERIFY2(frame.width() >= area.width() * 0.8 || frame.height() >= area.height() * 0.85,
                  qPrintable(QStringLiteral("the board takes %1x%2 of %3x%4").arg(frame.width()).arg(frame.height())
                                 .arg(area.width()).arg(area.height())));
-        if (area.width() * 3 <= area.height() * 4 + 8) QVERIFY(frame.height() >= area.height() - 2);
+        // (A window manager frames the board a little after it is shown; then it is fitted again.)
+        if (area.width() * 3 <= area.height() * 4 + 8) QTRY_VERIFY(board()->frameGeometry().height() >= area.height() - 2);
+        Shoot(QStringLiteral("board"));
         // Drawn for the screen's pixels: at 200% the board's picture has twice the pixels.
         QCOMPARE(board()->picture()->grab().devicePixelRatio(), ratio);
 
@@ -274,6 +311,7 @@ private Q_SLOTS:
         Check_desk<StockDeskWindow>(QStringLiteral("stock market desk"), [&] { Click(board()->button(1)); },
                                     [&](StockDeskWindow* w) {
                                         Check_desk_beside_board(w);
+                                        Shoot(QStringLiteral("stock-desk"));
                                         Click(w->analysis_button());
                                         Check(DeskWindow::Open_one<ShareAnalysisWindow>(), QStringLiteral("share analysis"));
                                     });
@@ -301,6 +339,18 @@ private Q_SLOTS:
         QTest::keyClick(board()->windowHandle(), Qt::Key_F1);
         QTRY_VERIFY(program_->help().window() && program_->help().window()->isVisible());
         Check(program_->help().window(), QStringLiteral("help"));
+        {
+            QRect controls;
+            for (int i = 0; i <= 5; ++i) controls |= QRect(board()->button(i)->mapToGlobal(QPoint(0, 0)), board()->button(i)->size());
+            // (placed again once the window manager has framed and placed it)
+            (void)QTest::qWaitFor([&] { return !program_->help().window()->frameGeometry().intersects(controls); }, 2000);
+            const QRect help = program_->help().window()->frameGeometry();
+            QVERIFY2(!help.intersects(controls),
+                     qPrintable(QStringLiteral("the help at %1,%2 %3x%4 covers the board's buttons at %5,%6 %7x%8")
+                                    .arg(help.x()).arg(help.y()).arg(help.width()).arg(help.height())
+                                    .arg(controls.x()).arg(controls.y()).arg(controls.width()).arg(controls.height())));
+        }
+        Shoot(QStringLiteral("help"));
         program_->help().Close();
 
         // The report beside the board (a click on the net-worth chart).
@@ -409,6 +459,23 @@ private Q_SLOTS:
         for (int i = 0; i < int(std::size(Screens)); ++i) QTest::newRow(Screens[i].name) << i;
     }
 
+    void every_window_and_its_frame_is_whole_under_a_window_manager_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < 4; ++i) QTest::newRow(Screens[i].name) << i;
+    }
+
+    void every_window_and_its_frame_is_whole_under_a_window_manager() {
+        QFETCH(int, index);
+        const QString display = qEnvironmentVariable("VELLMARK_FRAMED_DISPLAY");
+        if (display.isEmpty()) QSKIP("no X display with a window manager (VELLMARK_FRAMED_DISPLAY)");
+        const Screen& s = Screens[index];
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral("%1.%2").arg(display).arg(index));
+        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        Run_on_screen(s, env);
+    }
+
     void every_window_is_whole_on_every_screen() {
         QFETCH(int, index);
         const Screen& s = Screens[index];
@@ -427,10 +494,16 @@ private Q_SLOTS:
         file.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}).toJson());
         file.close();
 
-        QProcess run;
-        run.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        Run_on_screen(s, env);
+    }
+
+private:
+    // Runs this test on screen `s` in a process of its own with `env`.
+    void Run_on_screen(const Screen& s, QProcessEnvironment env) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
         env.insert(QString::fromLatin1(RunVariable), QStringLiteral("%1x%2").arg(s.width).arg(s.height));
         env.insert(QStringLiteral("VELLMARK_SCREEN_RATIO"), QString::number(s.ratio));
         run.setProcessEnvironment(env);
@@ -445,6 +518,8 @@ private Q_SLOTS:
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
                  qPrintable(QStringLiteral("on %1:\n").arg(QLatin1String(s.name)) + output));
     }
+
+private Q_SLOTS:
 
     void windows_are_drawn_larger_on_larger_screens_data() {
         QTest::addColumn<QSize>("area");

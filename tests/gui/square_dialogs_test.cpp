@@ -690,7 +690,9 @@ private Q_SLOTS:
                 QCOMPARE(d->tick_interval_ms(), 150);
                 d->Advance();
                 QCOMPARE(d->fixed(), 1);
-                // OK during the drawing: every further tick fixes a slot, the window stays.
+                // The button during the drawing hurries it, and says so: every
+                // further tick fixes a slot, the window stays.
+                QCOMPARE(d->ok_button()->text(), QStringLiteral("Faster"));
                 QTest::mouseClick(d->ok_button(), Qt::LeftButton);
                 QVERIFY(d->hurried() && d->isVisible());
                 for (int slot = 1; slot < 10; ++slot) {
@@ -700,6 +702,7 @@ private Q_SLOTS:
                 }
                 QVERIFY(d->finished() && d->isVisible());
                 QVERIFY(d->result_label(0)->isVisible());
+                QCOMPARE(d->ok_button()->text(), QStringLiteral("OK"));  // now it closes the window
                 // A computer seat's OK comes 4,000 ms after the result.
                 QVERIFY(d->auto_closing());
                 QCOMPARE(d->auto_close_ms(), 4000);

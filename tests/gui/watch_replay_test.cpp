@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include "app/game_journal.h"
 #include "app/replay_watch.h"
+#include "app/time_scale.h"
 #include "app/turn_flow.h"
 #include "board/board_window.h"
 #include "board/quit_dialog.h"
@@ -17,6 +20,7 @@
 #include "menu_clicks.h"
 #include "journal/session.h"
 #include "menu/main_menu.h"
+#include "records/message_window.h"
 #include "state/game_files.h"
 #include "ui/picture_button.h"
 
@@ -81,6 +85,7 @@ private Q_SLOTS:
         QVERIFY(program->board()->isVisible());
         const QStringList before = Files_under(dir_.path());
 
+        const double scale = Time_scale();  // the game's own pace
         // Paused at once: nothing moves; "Next turn" plays one turn and pauses again.
         Click(w->button(0));
         QVERIFY(w->paused());
@@ -95,8 +100,29 @@ private Q_SLOTS:
         Click(w->button(2));
         Click(w->button(2));
         QCOMPARE(w->speed(), 4);
+        // The end is told in a message that waits for the person, at the
+        // game's own pace: it does not close by itself, sped up or not. (It
+        // runs its own loop: it is looked at from a timer.)
+        bool end_seen = false, end_stayed = false, scale_back = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* m = dynamic_cast<MessageWindow*>(QApplication::activeModalWidget());
+            if (!m || !m->isVisible() || !m->text().contains(QStringLiteral("has come to its end"))) return;
+            look.stop();
+            end_seen = true;
+            scale_back = Time_scale() == scale && !m->auto_closing();
+            QPointer<MessageWindow> message(m);
+            QTest::qWait(Scaled_ms(MessageWindow::AutoCloseMs) * 4);
+            end_stayed = message && message->isVisible();
+            if (message) Click(Button_captioned(message, QStringLiteral("OK")));
+        });
+        look.start(5);
         Click(w->button(0));
-        QTRY_VERIFY_WITH_TIMEOUT(program->watch() == nullptr, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(end_seen, 60000);
+        QVERIFY2(scale_back, "the replay's end is shown while the watching is sped up or closing windows by itself");
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY2(end_stayed, "the replay's end closed by itself");
+        QTRY_VERIFY_WITH_TIMEOUT(program->watch() == nullptr, 5000);
         QVERIFY2(program->watch_outcome().find("every signature agreed") != std::string::npos,
                  program->watch_outcome().c_str());
         QVERIFY(program->menu()->isVisible());
@@ -104,6 +130,32 @@ private Q_SLOTS:
 
         // Watching wrote no file and changed none.
         QCOMPARE(Files_under(dir_.path()), before);
+    }
+
+    void a_players_journals_of_earlier_versions_are_found_in_the_data_folder() {
+        // The player's data folder of a test (not the real one).
+        QStandardPaths::setTestModeEnabled(true);
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        const QString ours = data + QStringLiteral("/Vellmark II");
+        QDir(ours).removeRecursively();
+        const QString earlier = ours + QStringLiteral("/Vellmark II/journals");
+        QVERIFY(QDir().mkpath(earlier));
+        QFile old(earlier + QStringLiteral("/game-1.vmr"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("a journal");
+        old.close();
+        // The folder is named once, and the journal kept there is found in it.
+        const QString folder = Player_journal_folder();
+        QCOMPARE(folder, ours + QStringLiteral("/journals"));
+        QFile moved(folder + QStringLiteral("/game-1.vmr"));
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), QByteArray("a journal"));
+        QVERIFY(!QFileInfo::exists(ours + QStringLiteral("/Vellmark II")));
+        // Asked again, it stays as it is.
+        QCOMPARE(Player_journal_folder(), folder);
+        QVERIFY(QFile::exists(folder + QStringLiteral("/game-1.vmr")));
+        QDir(ours).removeRecursively();
+        QStandardPaths::setTestModeEnabled(false);
     }
 };
 
