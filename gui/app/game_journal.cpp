@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/program.h"
+#include "app/qt_table.h"
 #include "journal/session.h"
 #include "state/file_io.h"
 #include "state/saved_game.h"
@@ -91,6 +92,22 @@ void GameJournal::Begin(std::uint64_t seed, const QString& saved) {
         else if (!last_was_tick_) Write();
     };
     Write();
+}
+
+void GameJournal::Hold() {
+    Engine& e = program_.engine();
+    if (!session_ || held_table_ || e.session != session_.get() || session_->busy()) return;
+    held_table_ = e.table;
+    e.table = &program_.table();
+    e.session = nullptr;
+}
+
+void GameJournal::Take_back() {
+    if (!held_table_) return;
+    Engine& e = program_.engine();
+    e.table = held_table_;
+    e.session = session_.get();
+    held_table_ = nullptr;
 }
 
 void GameJournal::Saved(const QString& saved) {

@@ -17,6 +17,7 @@
 
 namespace vm {
 class Session;
+class Table;
 }
 
 namespace vm::gui {
@@ -55,6 +56,13 @@ public:
     // its file goes too.
     void Discard();
 
+    // Another game is shown for a while (a replay watched): the journal's
+    // session steps aside from the engine, the journal kept as it stands...
+    void Hold();
+    // ... and stands in front of it again, the game back as it was held.
+    void Take_back();
+    bool held() const { return held_table_ != nullptr; }
+
     bool active() const;
     // The journal's text as it stands now ("" without a game).
     std::string text() const;
@@ -73,6 +81,7 @@ private:
     bool in_folder_ = false;  // the journal lies in the data folder
     bool ending_ = false;     // End came inside a turn
     bool last_was_tick_ = false;
+    Table* held_table_ = nullptr;  // the engine's table while the session steps aside
     int generation_ = 0;      // games begun, so a late clean-up touches only its own
 };
 

@@ -16,6 +16,7 @@
 #include "board/board_window.h"
 #include "board/quit_dialog.h"
 #include "desks/desk_clicks.h"
+#include "desks/desk_window.h"
 #include "desks/desks.h"
 #include "journal/session.h"
 #include "help/help.h"
@@ -40,6 +41,17 @@
 #include "ui/placement.h"
 
 namespace vm::gui {
+
+struct Program::HeldGame {
+    Game game;
+    MessageLog log;
+    Options options;
+    RunState run;
+    Display display;
+    Xoshiro256::State random;
+    BoardWindow::Timers timers;
+    QString caption, label;
+};
 
 namespace {
 
@@ -86,6 +98,9 @@ Program::Program(Config config) : config_(std::move(config)) {
         if (board_ && board_->isVisible())
             for (int i = 0; i <= 5; ++i) around |= Screen_rect(board_->button(i));
         return around;
+    };
+    services_->make_room = [this](const QRect& column) {
+        if (board_) board_->Make_room(board_->isVisible() ? column : QRect());
     };
     services_->owner = [this] { return Owner(); };
     files_ = std::make_unique<GameFiles>(*this);
@@ -325,19 +340,9 @@ void Program::Watch_replay() {
     // Not while a turn is being played (a computer's turn leaves TurnRunning
     // set between turns: the door knows whether one runs).
     if (playing && engine_->session && engine_->session->busy()) return;
+    // The game on the board waits, as it stands, while the replay is watched.
     BoardWindow::Timers running{};
-    if (playing) {
-        QuitDialog ask(*services_, CloseDialogKind::BeforeNewGame, board_.get());
-        ask.Place(nullptr, 20);
-        ask.exec();
-        const BeforeNewGame answer = Before_new_game(g);
-        if (answer == BeforeNewGame::Cancel) return;
-        running = board_->Stop_timers();
-        if (answer == BeforeNewGame::SaveFirst && files_->Save() == GameFiles::Outcome::Failed) {
-            board_->Restore_timers(running);
-            return;
-        }
-    }
+    if (playing) running = board_->Stop_timers();
     // A saved game's journal lies beside it: the dialog opens where the game
     // open now was saved, else in the saved games' folder when it holds a
     // journal, else in the folder of the unsaved games' journals.
@@ -358,7 +363,14 @@ void Program::Watch_replay() {
         if (playing) board_->Restore_timers(running);
         return;
     }
-    journal_->End();
+    if (playing) {
+        DeskWindow::Close_all();
+        held_ = std::make_unique<HeldGame>(HeldGame{g, engine_->log, engine_->options, engine_->run, engine_->display,
+                                                   random_->state(), running, board_->windowTitle(), board_->Game_label()});
+        journal_->Hold();
+    } else {
+        journal_->End();
+    }
     watch_ = std::make_unique<ReplayWatch>(*this, std::move(journal));
 }
 
@@ -368,9 +380,32 @@ void Program::End_watch() {
         if (!watch_) return;
         watch_outcome_ = watch_->outcome();
         watch_.reset();
+        if (held_) {
+            Take_back_held_game();
+            return;
+        }
         Prepare_new_game();
         Back_to_menu();
     });
+}
+
+void Program::Take_back_held_game() {
+    const std::unique_ptr<HeldGame> held = std::move(held_);
+    engine_->game = held->game;
+    engine_->log = held->log;
+    engine_->options = held->options;
+    engine_->run = held->run;
+    engine_->display = held->display;
+    random_->set_state(held->random);
+    journal_->Take_back();
+    board_->Update_Gamefield();
+    board_->Set_captions(held->caption, held->label);
+    if (!board_->isVisible()) board_->show();
+    board_->raise();
+    board_->activateWindow();
+    board_->setFocus();
+    if (menu_) menu_->hide();
+    board_->Restore_timers(held->timers);
 }
 
 // ---- the small windows ----

@@ -130,7 +130,9 @@ public:
     // File → Watch replay...: asks as the open command does, chooses a
     // journal and plays it on the board (ReplayWatch).
     void Watch_replay();
-    // Ends the watching of a replay: the main menu with a fresh game.
+    // Ends the watching of a replay: the game that was on the board before
+    // comes back as it was, its journal going on; else the main menu with a
+    // fresh game.
     void End_watch();
     ReplayWatch* watch() const { return watch_.get(); }
     // How the last watched replay ended (ReplayWatch::outcome).
@@ -162,6 +164,10 @@ private:
     std::unique_ptr<GameJournal> journal_;
     std::unique_ptr<ReplayWatch> watch_;
     std::string watch_outcome_;
+    // The game on the board while a replay is watched.
+    struct HeldGame;
+    std::unique_ptr<HeldGame> held_;
+    void Take_back_held_game();
     std::uint64_t seed_ = 0;
     std::unique_ptr<BoardWindow> board_;
     std::unique_ptr<TurnFlow> turns_;

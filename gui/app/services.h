@@ -30,6 +30,9 @@ struct Services {
     // the desks') when the board is shown, else an empty one: a desk opened
     // beside the board keeps off it where it can.
     std::function<QRect()> board_controls = [] { return QRect(); };
+    // The board makes room for the desks' column (a rectangle on the screen;
+    // empty: none) when it is shown (BoardWindow::Make_room).
+    std::function<void(const QRect&)> make_room = [](const QRect&) {};
     // The window to own a modal window opened now.
     std::function<QWidget*()> owner = [] { return static_cast<QWidget*>(nullptr); };
 

@@ -218,6 +218,30 @@ void BoardWindow::Place(QWidget* w, const QRectF& d) {
 
 void BoardWindow::resizeEvent(QResizeEvent*) { Lay_out(); }
 
+// Moved beside the desks' column: the room left of it is taken again.
+void BoardWindow::moveEvent(QMoveEvent*) {
+    if (!room_.isEmpty()) Lay_out();
+}
+
+void BoardWindow::Make_room(const QRect& column) {
+    if (column == room_) return;
+    const bool first = room_.isEmpty();
+    room_ = column;
+    if (!column.isEmpty() && first && isVisible() && !isMaximized() && !isFullScreen()) {
+        // More room for the picture: the window at the area's left edge.
+        const QRect area = Available_area(this);
+        const QRect frame = frameGeometry();
+        if (frame.left() > area.left() && frame.intersects(column)) {
+            moved_from_ = pos();
+            move(area.left() + (pos().x() - frame.left()), pos().y());
+        }
+    } else if (column.isEmpty() && moved_from_) {
+        if (isVisible() && !isMaximized() && !isFullScreen()) move(*moved_from_);
+        moved_from_.reset();
+    }
+    Lay_out();
+}
+
 void BoardWindow::Lay_out() {
     // 1280 design units across; the height grows with a taller window.
     scale_ = std::min(width() / DesignWidth, height() / DesignHeight);
@@ -226,6 +250,29 @@ void BoardWindow::Lay_out() {
     const BoardLayout l = Layout_for(design_height_);
     Place(strip_, StripRect);
     Place(ticker_, TickerRect);
+    // The desks' column: where it reaches into the window, the picture and the
+    // buttons stand left of it (the part of the window's width left free).
+    const int free_width = room_.isEmpty() || !isVisible() ? width() : room_.left() - 8 - mapToGlobal(QPoint(0, 0)).x();
+    const bool room = free_width < width() && free_width > 0;
+    QList<QWidget*> panels = {indicators_, movers_, index_, net_worth_, log_};
+    for (int s = 1; s <= Seats; ++s) panels.append(seats_[static_cast<std::size_t>(s)]);
+    if (under_log_) panels.append(under_log_);
+    if (room != making_room_ && !room) {
+        for (const QPointer<QWidget>& w : gave_way_)
+            if (w) w->show();
+        gave_way_.clear();
+    }
+    making_room_ = room;
+    if (room) {
+        for (QWidget* w : panels)
+            if (w->isVisible()) {
+                gave_way_.append(w);
+                w->hide();
+            }
+        Lay_out_beside_room(free_width);
+        update();
+        return;
+    }
     Place(picture_, l.board);
     double y = Top;
     for (int s = 1; s <= Seats; ++s) {
@@ -255,6 +302,28 @@ void BoardWindow::Lay_out() {
     update();
 }
 
+void BoardWindow::Lay_out_beside_room(int free_width) {
+    // Below the ticker, left of the column: the picture as large as the room
+    // lets it, with two rows of three buttons under it.
+    const double margin = 6, gap = ButtonGap;
+    const double top = offset_.y() + Top * scale_;
+    const QRectF free(margin, top, free_width - 2 * margin, height() - top - margin);
+    const double row_min = 40, row_max = 60;
+    const double side = std::max(1.0, std::min(free.width(), free.height() - 2 * (row_min + gap)));
+    const double row = std::clamp((free.height() - side - 2 * gap) / 2, row_min, row_max);
+    const double x = free.left() + (free.width() - side) / 2;
+    const double y = free.top() + std::max(0.0, (free.height() - side - 2 * (row + gap)) / 2);
+    const auto px = [](const QRectF& r) { return r.toAlignedRect(); };
+    picture_->setGeometry(px(QRectF(x, y, side, side)));
+    room_frame_ = QRectF(x - 3 * side / BoardSide, y - 2 * side / BoardSide, side + 6 * side / BoardSide, side + 4 * side / BoardSide);
+    const double w = (side - 2 * gap) / 3;
+    for (int i = 0; i < 6; ++i) {
+        PictureButton* b = buttons_[static_cast<std::size_t>(i)];
+        b->setGeometry(px(QRectF(x + (i % 3) * (w + gap), y + side + gap + (i / 3) * (row + gap), w, row)));
+        b->set_font_px(12 * std::min(scale_, row / 63));
+    }
+}
+
 void BoardWindow::Set_under_log(QWidget* part, double design_height) {
     if (under_log_ && under_log_ != part) under_log_->hide();
     under_log_ = part;
@@ -277,12 +346,20 @@ void BoardWindow::paintEvent(QPaintEvent*) {
     p.scale(scale_, scale_);
     const BoardLayout l = Layout_for(design_height_);
     // The board's brass frame.
-    p.setPen(QPen(colours::Mahogany, 1.5));
-    QLinearGradient brass(l.frame.topLeft(), l.frame.bottomRight());
-    brass.setColorAt(0, colours::BrassLight);
-    brass.setColorAt(1, colours::BrassDark);
-    p.setBrush(brass);
-    p.drawRoundedRect(l.frame, 4, 4);
+    const auto brass_frame = [&p](const QRectF& frame, double radius) {
+        p.setPen(QPen(colours::Mahogany, 1.5));
+        QLinearGradient brass(frame.topLeft(), frame.bottomRight());
+        brass.setColorAt(0, colours::BrassLight);
+        brass.setColorAt(1, colours::BrassDark);
+        p.setBrush(brass);
+        p.drawRoundedRect(frame, radius, radius);
+    };
+    if (making_room_) {  // the picture beside the desks' column, the panels given way
+        p.resetTransform();
+        brass_frame(room_frame_, 4 * scale_);
+        return;
+    }
+    brass_frame(l.frame, 4);
     // The free part of the seats' column carries the city's seal.
     double y = Top;
     for (int s = 1; s <= Seats; ++s)

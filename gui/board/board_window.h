@@ -14,7 +14,9 @@
 // end of the class (set by the program's turn wiring).
 #pragma once
 
+#include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -65,6 +67,15 @@ public:
     // The player left the board maximized last time (the settings store's
     // section "Window"); the window remembers each change.
     bool Remembered_maximized() const;
+    // Makes room for a column of desks: `column` (a rectangle on the screen;
+    // empty: none) is kept free of the board picture and the buttons. Where
+    // the column reaches into the window, the board picture is drawn smaller
+    // left of it with its buttons under it, and the panels give way (hidden
+    // until the column goes); the menu strip and the ticker stay. A window
+    // (not maximized) standing off the area's left edge moves there while
+    // the column stands, and back when it goes.
+    void Make_room(const QRect& column);
+    bool making_room() const { return making_room_; }
     static constexpr const char* WindowSection = "Window";
     static constexpr const char* BoardMaximizedKey = "Board maximized";
 
@@ -159,12 +170,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void moveEvent(QMoveEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void closeEvent(QCloseEvent*) override;
     void changeEvent(QEvent*) override;
 
 private:
     void Lay_out();
+    void Lay_out_beside_room(int free_width);
     void Place(QWidget* w, const QRectF& design);
     void Seat_clicked(int seat);
     void Site_clicked(int company);
@@ -202,7 +215,12 @@ private:
     bool key_guard_ = false;
     double scale_ = 1;
     double design_height_ = DesignHeight;
-    bool fit_when_framed_ = false;  // sized before the window manager framed it  // the playing area's height in design units
+    bool fit_when_framed_ = false;  // sized before the window manager framed it
+    QRect room_;                        // the desks' column on the screen (empty: none)
+    std::optional<QPoint> moved_from_;  // where the window stood before it moved aside for the column
+    bool making_room_ = false;          // the board laid out beside the column
+    QRectF room_frame_;                 // then: the board's brass frame, in the window's pixels
+    QList<QPointer<QWidget>> gave_way_; // the panels hidden for the column
     QPointF offset_;
     QString game_label_;
     QString seat_area_note_;

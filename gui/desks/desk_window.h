@@ -13,6 +13,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include "ui/skinned_dialog.h"
@@ -27,6 +29,13 @@ public:
     DeskWindow(Services& services, QWidget* owner, const QString& title, double title_band = 40);
 
     // Shows the desk beside the board's picture, not modal, with the focus.
+    // On a screen wider than 4:3 the desks stand in a column at the right of
+    // the screen's area, the board making room for it (its picture drawn
+    // smaller beside the column, its panels giving way until the last desk
+    // closes); several desks are stacked in the column, each a little lower
+    // or higher than the others so that their title bands show. On a
+    // narrower screen a desk stands where it covers least of the board's
+    // buttons, the other desks and the picture, in that order.
     void Show_beside_board();
     // Runs the desk modally, centred over the board; returns when it has closed.
     void Run_modal();
@@ -58,6 +67,13 @@ protected:
     Services& desk_services() const { return desk_services_; }
 
 private:
+    // Places the desk in the desks' column, the board making room for it;
+    // false when the screen has no room for a column (the desk not moved).
+    bool Stand_in_column();
+    // The board makes room for the desks standing open (`leaving` not among them).
+    static void Fit_column(Services& services, const DeskWindow* leaving);
+    // The desks standing open beside the board (not the modal one).
+    static QList<DeskWindow*> Open_desks();
     Services& desk_services_;
     bool closing_ = false;
 };

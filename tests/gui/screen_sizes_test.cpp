@@ -13,7 +13,10 @@
 // readable against the board as on the small screen. Also checked: the
 // network game window and the help (F1) open inside the area; a first desk
 // keeps off the board's buttons where it has room to, and a second desk
-// opened while one is open stands elsewhere than on the first.
+// opened while one is open stands elsewhere than on the first; on a screen
+// wider than 4:3 every site of the board takes a click with desks open (the
+// desks in a column beside the board's picture, drawn smaller for them), and
+// on 4:3 the desks leave the board's buttons in reach.
 //
 // The offscreen platform takes its screen from a file, so each size runs in
 // a process of its own: this test starts itself once per size with the
@@ -238,6 +241,64 @@ private:
         Check_off_buttons(second);
     }
 
+    // Desks open beside the board leave it in reach. On a screen wider than
+    // 4:3 the middle of every site's square takes a real click (the widget
+    // there is the board's picture, on the screen), and the click reaches
+    // the open desks (the company information shows that site's company);
+    // on a 4:3 screen a desk may cover the picture but never the buttons.
+    // Checked with the stock market desk open, then with the bank and the
+    // company information beside it.
+    void Check_board_in_reach_with_desks() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const bool wide = area.width() * 3 > area.height() * 4;
+        BoardPicture* picture = board()->picture();
+        const auto look = [&](const QString& what, bool click_sites) {
+            if (QGuiApplication::platformName() == QStringLiteral("xcb")) QTest::qWait(100);  // the X server's stacking
+            for (int c = 1; wide && c <= Companies; ++c) {
+                const board::Tile& tile = board::Tile_of(Square_of_site(c));
+                const QPoint middle = picture->mapToGlobal(picture->To_widget(tile.rect).center().toPoint());
+                QWidget* hit = QApplication::widgetAt(middle);
+                QVERIFY2(area.contains(middle) && hit == picture,
+                         qPrintable(QStringLiteral("%1: the middle of site %2 at %3,%4 finds %5")
+                                        .arg(what).arg(c).arg(middle.x()).arg(middle.y())
+                                        .arg(hit ? QString::fromLatin1(typeid(*hit).name()) : QStringLiteral("nothing"))));
+                if (!click_sites) continue;
+                QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFromGlobal(middle));
+                CompanyInfoWindow* info = DeskWindow::Open_one<CompanyInfoWindow>();
+                QVERIFY2(info && info->company() == c,
+                         qPrintable(QStringLiteral("%1: a click on site %2 shows company %3 in the company information")
+                                        .arg(what).arg(c).arg(info ? info->company() : 0)));
+                if (QGuiApplication::platformName() == QStringLiteral("xcb")) QTest::qWait(30);
+            }
+            for (int i = 0; i <= 5; ++i) {
+                PictureButton* b = board()->button(i);
+                const QPoint middle = b->mapToGlobal(b->rect().center());
+                QWidget* hit = QApplication::widgetAt(middle);
+                QVERIFY2(area.contains(middle) && (hit == b || b->isAncestorOf(hit)),
+                         qPrintable(QStringLiteral("%1: the board's button \"%2\" is covered").arg(what, b->text())));
+            }
+        };
+        Click(board()->button(1));
+        QVERIFY(DeskWindow::Open_one<StockDeskWindow>());
+        look(QStringLiteral("the stock market desk open"), false);
+        if (QTest::currentTestFailed()) return;
+        Shoot(QStringLiteral("stock-desk-beside-board"));
+        look(QStringLiteral("the stock market desk open"), true);
+        if (QTest::currentTestFailed()) return;
+        Click(board()->button(4));
+        QVERIFY(DeskWindow::Open_one<BankWindow>());
+        if (!DeskWindow::Open_one<CompanyInfoWindow>()) Click_site(board(), 2);
+        QVERIFY(DeskWindow::Open_one<CompanyInfoWindow>());
+        look(QStringLiteral("the stock market desk, the bank and the company information open"), true);
+        if (QTest::currentTestFailed()) return;
+        Shoot(QStringLiteral("three-desks-beside-board"));
+        // The last desk closed: the board as it was, its panels back.
+        DeskWindow::Close_all();
+        QVERIFY(!board()->making_room());
+        QVERIFY(board()->index_chart()->isVisible());
+        QVERIFY(board()->net_worth_chart()->isVisible());
+    }
+
 private Q_SLOTS:
     void every_window_lies_on_the_screen_and_its_buttons_are_in_reach() {
         const QStringList size = qEnvironmentVariable(RunVariable).split(QLatin1Char('x'));
@@ -334,6 +395,9 @@ private Q_SLOTS:
                                         [&] { QTest::mouseClick(board()->index_chart()->viewport(), Qt::LeftButton); });
         QVERIFY2(checker_.seen.filter(QStringLiteral("ConditionsWindow")).size() == 2, "both conditions windows showed");
         QVERIFY2(checker_.seen.filter(QStringLiteral("RenameCompanyDialog")).size() == 1, "the change of name showed");
+
+        Check_board_in_reach_with_desks();
+        if (QTest::currentTestFailed()) return;
 
         // The help, by F1 on the board: inside the area, beside the board.
         QTest::keyClick(board()->windowHandle(), Qt::Key_F1);

@@ -1,7 +1,9 @@
 // File → Watch replay...: a game played in the window is watched again on the
 // board from its journal. The watch window pauses, plays the next turn alone
 // and plays faster; every dialog closes by itself; the replay agrees with the
-// journal to its end; and watching writes no file.
+// journal to its end; and watching writes no file. The game that was on the
+// board comes back as it was, and its journal goes on: played on and watched
+// in its turn, it agrees with the game to its end.
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include "menu/main_menu.h"
 #include "records/message_window.h"
 #include "state/game_files.h"
+#include "state/saved_game.h"
 #include "ui/picture_button.h"
 
 using namespace vm;
@@ -75,7 +78,11 @@ private Q_SLOTS:
             offered = folder;
             return journal;
         };
-        When_shown<QuitDialog>([](QuitDialog* d) { Click(d->button(0)); });  // No
+        Game& g = program->engine().game;
+        const std::string game_before = Write_saved_game(g);
+        const QString caption_before = program->board()->windowTitle();
+        const Session* journal_session = program->engine().session;
+        QVERIFY(journal_session != nullptr);
         QVERIFY(Choose_board_menu(program->board(), 0, {QStringLiteral("Watch replay...")}));
         QTRY_VERIFY(program->watch() != nullptr);
         QCOMPARE(offered, program->journal().Folder());
@@ -125,11 +132,67 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(program->watch() == nullptr, 5000);
         QVERIFY2(program->watch_outcome().find("every signature agreed") != std::string::npos,
                  program->watch_outcome().c_str());
-        QVERIFY(program->menu()->isVisible());
         QVERIFY(!program->services().watching);
+
+        // The game that was on the board is back as it was, Alice to play,
+        // its journal standing in front of the engine again.
+        QVERIFY(program->board()->isVisible());
+        QVERIFY(!program->menu()->isVisible());
+        QVERIFY(Write_saved_game(g) == game_before);
+        QCOMPARE(program->board()->windowTitle(), caption_before);
+        QCOMPARE(program->engine().session, journal_session);
+        QVERIFY(program->journal().active());
+        QVERIFY(program->board()->button(0)->isEnabled());
 
         // Watching wrote no file and changed none.
         QCOMPARE(Files_under(dir_.path()), before);
+
+        // Alice plays her turn and Bob his (any window of theirs answered
+        // with Return, else closed)...
+        QTimer answer;
+        QPointer<QWidget> answered;
+        int presses = 0;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || !m->isVisible() || program->watch()) return;
+            presses = m == answered ? presses + 1 : 0;
+            answered = m;
+            QTimer::singleShot(0, [m = QPointer<QWidget>(m), close = presses > 10] {
+                if (!m || !m->isVisible()) return;
+                if (!close) QTest::keyClick(m, Qt::Key_Return);
+                else if (auto* d = qobject_cast<QDialog*>(m.data())) d->reject();
+                else m->close();
+            });
+        });
+        answer.start(20);
+        int turns = 0;
+        program->turns()->on_turn_played = [&] { ++turns; };
+        Click(program->board()->button(0));
+        QTRY_VERIFY_WITH_TIMEOUT(turns >= 2 && !program->engine().session->busy() && !QApplication::activeModalWidget(), 30000);
+        answer.stop();
+        // ... and the game's own journal, watched, agrees with it to its end
+        // (the journal went on from where it was held), and the game is back again.
+        const std::string game_now = Write_saved_game(g);
+        const QString game_journal = program->journal().file();
+        program->files().choose_journal = [&](QWidget*, const QString&) { return game_journal; };
+        QTimer end;
+        QObject::connect(&end, &QTimer::timeout, [&] {
+            auto* m = dynamic_cast<MessageWindow*>(QApplication::activeModalWidget());
+            if (m && m->isVisible() && m->text().contains(QStringLiteral("has come to its end"))) {
+                end.stop();
+                Click(Button_captioned(m, QStringLiteral("OK")));
+            }
+        });
+        end.start(5);
+        QVERIFY(Choose_board_menu(program->board(), 0, {QStringLiteral("Watch replay...")}));
+        QTRY_VERIFY(program->watch() != nullptr);
+        for (int i = 0; i < 4; ++i) Click(program->watch()->button(2));
+        QTRY_VERIFY_WITH_TIMEOUT(program->watch() == nullptr, 60000);
+        QVERIFY2(program->watch_outcome().find("every signature agreed") != std::string::npos,
+                 program->watch_outcome().c_str());
+        QVERIFY(Write_saved_game(g) == game_now);
+        QVERIFY(program->board()->isVisible());
+        QCOMPARE(program->engine().session, journal_session);
     }
 
     void a_players_journals_of_earlier_versions_are_found_in_the_data_folder() {
