@@ -3,7 +3,8 @@
 // own pace), the next turn at once, and stop. Every dialog shows and closes
 // by itself (Services::watching). Watching changes no file: no journal is
 // written, nothing is saved, the Hall of Fame is left alone; when it ends the
-// program goes back to the main menu with a fresh game.
+// game that was on the board comes back as it was (Program::End_watch), or
+// the program goes back to the main menu with a fresh game when none was.
 #pragma once
 
 #include <QTimer>
@@ -43,7 +44,7 @@ public:
     void Slower();
     // Plays on to the end of the next turn, then pauses.
     void Next_turn();
-    // Ends the watching (the program goes back to the menu).
+    // Ends the watching (the game held comes back, else the menu).
     void Stop();
 
     bool paused() const { return paused_; }
