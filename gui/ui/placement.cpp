@@ -116,10 +116,12 @@ void When_framed(QWidget* w, std::function<void()> act) {
         act();
         return;
     }
+    // A window manager frames a window within milliseconds on an idle
+    // desktop, but a busy one may take seconds: wait up to ten.
     auto* poll = new QTimer(w);
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, w, [w, poll, act = std::move(act), tries = 0]() mutable {
-        if (!w->isVisible() || ++tries > 100) {
+        if (!w->isVisible() || ++tries > 500) {
             poll->deleteLater();
             return;
         }

@@ -81,11 +81,17 @@ constexpr const char* RunVariable = "VELLMARK_SCREEN_RUN";
 // elsewhere.
 QString Faults_of(QWidget* w, const QString& name) {
     QStringList faults;
-    // Under a window manager the frame comes a little after the window.
-    if (!QTest::qWaitFor([w] { return Frame_known(w) && w->windowHandle() && w->windowHandle()->isExposed(); }, 3000))
+    // Under a window manager the frame comes a little after the window (on
+    // a busy machine, seconds after it), and the window is placed again once
+    // framed: a window that passes outside the area on its way is no fault,
+    // one that stays there is.
+    if (!QTest::qWaitFor([w] { return Frame_known(w) && w->windowHandle() && w->windowHandle()->isExposed(); }, 10000))
         faults << QStringLiteral("was never framed and shown");
-    if (QGuiApplication::platformName() == QStringLiteral("xcb")) QTest::qWait(50);  // the X server's stacking
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        (void)QTest::qWaitFor([w, area] { return area.contains(w->frameGeometry()); }, 5000);  // checked below
+        QTest::qWait(50);  // the X server's stacking
+    }
     const QRect frame = w->frameGeometry();
     if (!area.contains(frame))
         faults << QStringLiteral("lies at %1,%2 %3x%4, outside %5x%6")
