@@ -117,11 +117,12 @@ void When_framed(QWidget* w, std::function<void()> act) {
         return;
     }
     // A window manager frames a window within milliseconds on an idle
-    // desktop, but a busy one may take seconds: wait up to ten.
+    // desktop, but on a busy or newly set-up machine it may take seconds:
+    // wait up to thirty.
     auto* poll = new QTimer(w);
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, w, [w, poll, act = std::move(act), tries = 0]() mutable {
-        if (!w->isVisible() || ++tries > 500) {
+        if (!w->isVisible() || ++tries > 1500) {
             poll->deleteLater();
             return;
         }

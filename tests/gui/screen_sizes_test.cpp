@@ -81,11 +81,11 @@ constexpr const char* RunVariable = "VELLMARK_SCREEN_RUN";
 // elsewhere.
 QString Faults_of(QWidget* w, const QString& name) {
     QStringList faults;
-    // Under a window manager the frame comes a little after the window (on
-    // a busy machine, seconds after it), and the window is placed again once
-    // framed: a window that passes outside the area on its way is no fault,
-    // one that stays there is.
-    if (!QTest::qWaitFor([w] { return Frame_known(w) && w->windowHandle() && w->windowHandle()->isExposed(); }, 10000))
+    // Under a window manager the frame comes a little after the window (on a
+    // busy or newly set-up machine, seconds after it), and the window is
+    // placed again once framed: a window that passes outside the area on its
+    // way is no fault, one that stays there is.
+    if (!QTest::qWaitFor([w] { return Frame_known(w) && w->windowHandle() && w->windowHandle()->isExposed(); }, 30000))
         faults << QStringLiteral("was never framed and shown");
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
