@@ -524,7 +524,7 @@ private Q_SLOTS:
 
     void bodies_past_the_memory_budget_are_refused_and_the_budget_comes_back() {
         // 100 KB of bodies in flight at most.
-        HofServer budget(dir_.path(), QStringLiteral("budget"),
+        HofServer budget(dir_.path(), QStringLiteral("limited"),
                          {QStringLiteral("--rate-limit"), QStringLiteral("0"), QStringLiteral("--body-budget"), QStringLiteral("100")});
         QVERIFY(!budget.url.isEmpty());
         std::unique_ptr<QTcpSocket> first = Held(budget.url, 60 * 1024);
@@ -563,7 +563,7 @@ private Q_SLOTS:
     }
 
     void behind_a_trusted_proxy_one_forwarded_client_holds_few_requests_at_once() {
-        HofServer proxied(dir_.path(), QStringLiteral("in-flight"),
+        HofServer proxied(dir_.path(), QStringLiteral("limited"),
                           {QStringLiteral("--rate-limit"), QStringLiteral("0"), QStringLiteral("--behind-proxy"),
                            QStringLiteral("--per-address"), QStringLiteral("2")});
         QVERIFY(!proxied.url.isEmpty());
