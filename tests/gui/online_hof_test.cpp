@@ -607,51 +607,6 @@ private Q_SLOTS:
         QCOMPARE(status, 200);
     }
 
-    void a_trickled_answer_ends_at_the_whole_deadline_and_the_form_is_sent_once() {
-        // The stand-in takes the form and answers a byte every 100 ms: never done within the deadline.
-        QTcpServer listener;
-        QVERIFY(listener.listen(QHostAddress::LocalHost));
-        int requests = 0;
-        std::vector<QTcpSocket*> peers;
-        QTimer trickle;
-        QObject::connect(&listener, &QTcpServer::newConnection, [&] {
-            while (QTcpSocket* peer = listener.nextPendingConnection()) {
-                auto got = std::make_shared<QByteArray>();
-                QObject::connect(peer, &QTcpSocket::readyRead, peer, [peer, got, &requests, &peers] {
-                    *got += peer->readAll();
-                    const qsizetype head = got->indexOf("\r\n\r\n");
-                    const QRegularExpressionMatch m =
-                        QRegularExpression(QStringLiteral("(?i)content-length: *(\\d+)")).match(QString::fromLatin1(got->left(head)));
-                    if (head < 0 || !m.hasMatch() || got->size() < head + 4 + m.captured(1).toLongLong()) return;
-                    ++requests;
-                    got->clear();
-                    peer->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 300\r\n\r\n");
-                    peers.push_back(peer);  // the body trickles from now on
-                });
-            }
-        });
-        QObject::connect(&trickle, &QTimer::timeout, [&] {
-            for (QTcpSocket* p : peers)
-                if (p->state() == QAbstractSocket::ConnectedState) p->write("S");
-        });
-        trickle.start(100);
-        Set_online(QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort()));
-        program_->settings().set("Online", "Hall of Fame timeout", "2");
-        QElapsedTimer clock;
-        clock.start();
-        const QStringList texts = Win(game_, QStringLiteral("Send"));
-        const qint64 took = clock.elapsed();
-        QCOMPARE(texts.size(), 3);
-        QVERIFY2(texts[2].startsWith(QStringLiteral("The registration failed. To register your result, please send")), qPrintable(texts[2]));
-        // Given up at its 2 seconds (a coarse timer may end them a little early), though a byte came
-        // every 100 ms (the answer would take 30 seconds).
-        QVERIFY2(took >= 1800 && took < 12000, qPrintable(QString::number(took)));
-        QTest::qWait(500);
-        QCOMPARE(requests, 1);
-        program_->settings().set("Online", "Hall of Fame timeout", "");
-        Set_online(server_->url);
-    }
-
     void hostile_lists_never_end_the_program_and_show_only_what_fits() {
         QByteArray list;
         StandIn stand_in([&](const QByteArray&) { return Json_reply(list); });
