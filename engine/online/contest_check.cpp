@@ -189,13 +189,16 @@ ContestCheck Check_read_start(std::string_view company_text, const Journal& jour
 }
 
 void Put_number(std::string& out, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    char bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    out.append(bytes, 8);
 }
 
 }  // namespace
 
 std::string Contest_game_identity(const Journal& journal) {
     std::string out = "vellmark-contest-game 1\n";
+    out.reserve(out.size() + 40 + journal.records.size() * 32);
     Put_number(out, journal.start.seed);
     for (const std::uint64_t w : journal.start.random) Put_number(out, w);
     // An input's point: its turn, and its place among the inputs kept in that
