@@ -48,7 +48,7 @@ struct Checked {
 // The journal field: base64 of four bytes of length (big-endian) and the zlib
 // stream. Inflated piece by piece: never more than the length it declares nor
 // MaxOnlineJournal, refused at the first byte beyond.
-bool Unpack_journal(const QByteArray& packed, QByteArray& text) {
+bool Unpack_journal(const QByteArray& packed, std::string& text) {
     if (packed.size() < 4) return false;
     const quint32 declared = qFromBigEndian<quint32>(packed.constData());
     if (declared == 0 || declared > MaxOnlineJournal) return false;
@@ -57,7 +57,7 @@ bool Unpack_journal(const QByteArray& packed, QByteArray& text) {
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData() + 4));
     z.avail_in = uInt(packed.size() - 4);
     text.clear();
-    text.reserve(qsizetype(std::min<quint32>(declared, 4u * 1024u * 1024u)));
+    text.reserve(std::min<quint32>(declared, 4u * 1024u * 1024u));
     char piece[64 * 1024];
     int status = Z_OK;
     bool fits = true;
@@ -65,7 +65,7 @@ bool Unpack_journal(const QByteArray& packed, QByteArray& text) {
         z.next_out = reinterpret_cast<Bytef*>(piece);
         z.avail_out = sizeof piece;
         status = inflate(&z, Z_NO_FLUSH);
-        const qsizetype got = qsizetype(sizeof piece - z.avail_out);
+        const std::size_t got = sizeof piece - z.avail_out;
         if (quint64(text.size()) + quint64(got) > declared) {
             fits = false;
             break;
@@ -86,18 +86,17 @@ QByteArray Game_key(const std::string& identity) {
 Checked Key_of(const HallOfFameForm& form) {
     Checked c;
     auto packed = std::make_shared<QByteArray>(QByteArray::fromBase64(QByteArray::fromStdString(form.journal)));
-    QByteArray text;
+    std::string text;  // unpacked once, read in place
     if (!Unpack_journal(*packed, text)) {
         c.status = 400;
         c.refusal = "the journal cannot be unpacked";
         return c;
     }
     auto read = std::make_shared<Journal>();
-    if (const JournalRead r = Read_journal(text.toStdString(), *read); !r) {
+    if (const JournalRead r = Read_journal(std::move(text), *read); !r) {
         c.refusal = "the journal cannot be read: " + r.message;
         return c;
     }
-    text = QByteArray();
     c.key = Game_key(Contest_game_identity(*read));
     c.packed = std::move(packed);
     c.journal = std::move(read);

@@ -89,8 +89,16 @@ int main(int argc, char** argv) {
                                            QStringLiteral("The trusted proxy's addresses, separated by commas (default\n"
                                                           "127.0.0.1,::1); only with --behind-proxy."),
                                            QStringLiteral("addresses"));
+    const QCommandLineOption per_address(QStringLiteral("per-address"),
+                                         QStringLiteral("Connections from one address, and behind the proxy requests in flight\n"
+                                                        "from one forwarded address (default 32)."),
+                                         QStringLiteral("n"));
+    const QCommandLineOption body_budget(QStringLiteral("body-budget"),
+                                         QStringLiteral("Kilobytes the bodies being read at once may take together (default\n"
+                                                        "65536); a body beyond them is answered 503."),
+                                         QStringLiteral("KB"));
     for (const QCommandLineOption& o : {config, listen, port, database, sqlite, pg_host, pg_port, pg_name, pg_user, pg_password,
-                                        cert, key, company, rate, proxy, proxy_address})
+                                        cert, key, company, rate, proxy, proxy_address, per_address, body_budget})
         p.addOption(o);
     p.process(app);
     if (!p.positionalArguments().isEmpty()) return Fail(QStringLiteral("unexpected argument '%1'").arg(p.positionalArguments().first()));
@@ -112,10 +120,13 @@ int main(int argc, char** argv) {
         return ok && out >= lo && out <= hi;
     };
 
-    int port_number = 0, rate_limit = 0, pg_port_number = 0;
+    int port_number = 0, rate_limit = 0, pg_port_number = 0, per_address_number = 0, budget_kb = 0;
     if (!number(port, 8080, 0, 65535, port_number)) return Fail(QStringLiteral("--port needs a number 0..65535"));
     if (!number(rate, 20, 0, 1'000'000, rate_limit)) return Fail(QStringLiteral("--rate-limit needs a number 0..1000000"));
     if (!number(pg_port, 5432, 1, 65535, pg_port_number)) return Fail(QStringLiteral("--pg-port needs a number 1..65535"));
+    if (!number(per_address, 32, 1, 4096, per_address_number)) return Fail(QStringLiteral("--per-address needs a number 1..4096"));
+    if (!number(body_budget, 64 * 1024, 1, 16 * 1024 * 1024, budget_kb))
+        return Fail(QStringLiteral("--body-budget needs a number of kilobytes 1..16777216"));
     const QHostAddress address(value(listen, QStringLiteral("127.0.0.1")));
     if (address.isNull()) return Fail(QStringLiteral("--listen needs an IP address"));
 
@@ -152,6 +163,8 @@ int main(int argc, char** argv) {
 
     vm::hof::HttpFront front;
     front.max_body = qsizetype(vm::MaxFormBody);
+    front.max_per_address = per_address_number;
+    front.body_budget = qint64(budget_kb) * 1024;
     const QString cert_file = value(cert), key_file = value(key);
     if (cert_file.isEmpty() != key_file.isEmpty()) return Fail(QStringLiteral("--tls-cert and --tls-key go together"));
     if (!cert_file.isEmpty()) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <bitset>
 #include <initializer_list>
+#include <string_view>
 
 #include "state/game.h"
 
@@ -52,8 +53,14 @@ const InputKindInfo& Input_kind_info(InputKind kind) {
 }
 
 bool Input_kind_named(std::string_view name, InputKind& kind) {
-    for (std::size_t i = 0; i < Kinds.size(); ++i)
-        if (name == Kinds[i].name) {
+    // The names' lengths taken once, not on every comparison.
+    static constexpr std::array<std::string_view, InputKindCount> Names = [] {
+        std::array<std::string_view, InputKindCount> n{};
+        for (std::size_t i = 0; i < Kinds.size(); ++i) n[i] = Kinds[i].name;
+        return n;
+    }();
+    for (std::size_t i = 0; i < Names.size(); ++i)
+        if (name == Names[i]) {
             kind = static_cast<InputKind>(i);
             return true;
         }

@@ -1,5 +1,6 @@
 #include "journal/journal_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <new>
@@ -144,7 +145,7 @@ private:
     int line_no_ = 0;  // the line last read
     std::string_view line_;
     std::size_t at_ = 0;
-    std::unique_ptr<Game> scratch_ = std::make_unique<Game>();
+    std::unique_ptr<Game> scratch_;  // the images of later start blocks are read into it
     RunState scratch_run_;
 };
 
@@ -185,8 +186,17 @@ void Reader::Start_block(StartBlock& block) {
     if (Token("the word \"state\"") != "state") Fail("\"state\" and the state image must follow the display");
     End_of_line();
     block.image_offset = pos_;
-    const ImageRead image = Read_state_image(t_, pos_, *scratch_, scratch_run_);
-    if (!image.ok) Fail_at(image.error_at, image.message);
+    if (&block == &out_.start) {
+        // The journal's start, kept as read: the check and the replay copy it.
+        auto state = std::make_shared<StartState>();
+        const ImageRead image = Read_state_image(t_, pos_, state->game, state->run);
+        if (!image.ok) Fail_at(image.error_at, image.message);
+        block.state = std::move(state);
+    } else {
+        if (!scratch_) scratch_ = std::make_unique<Game>();
+        const ImageRead image = Read_state_image(t_, pos_, *scratch_, scratch_run_);
+        if (!image.ok) Fail_at(image.error_at, image.message);
+    }
     for (std::size_t i = block.image_offset; i < pos_; ++i)
         if (t_[i] == '\n') ++line_no_;
 }
@@ -264,6 +274,10 @@ void Reader::Run() {
 
     Start_block(out_.start);
 
+    // A record a line: room for them at once, not moved as they come (no
+    // more than a record for 16 bytes of text, nor more than 65,536 ahead).
+    const std::size_t lines = static_cast<std::size_t>(std::count(t_.begin() + static_cast<std::ptrdiff_t>(pos_), t_.end(), '\n'));
+    out_.records.reserve(std::min({lines + 1, (t_.size() - pos_) / 16 + 1, std::size_t{1} << 16}));
     std::string_view line;
     while (Next_line(line)) {
         Begin(line);
@@ -334,6 +348,10 @@ JournalRead Read_journal_file(const std::filesystem::path& file, Journal& out) {
 }
 
 ImageRead Read_start_state(const Journal& journal, const StartBlock& block, Game& g, RunState& run) {
+    if (block.state) {
+        Copy_state_items(block.state->game, block.state->run, g, run);
+        return {};
+    }
     std::size_t pos = block.image_offset;
     return Read_state_image(journal.text, pos, g, run);
 }

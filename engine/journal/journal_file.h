@@ -67,6 +67,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -93,6 +94,12 @@ struct SyncPoint {
 // "12.3"
 std::string To_string(SyncPoint at);
 
+// A state image as read.
+struct StartState {
+    Game game;
+    RunState run;
+};
+
 struct StartBlock {
     std::uint64_t seed = 0;
     Xoshiro256::State random{};
@@ -100,6 +107,9 @@ struct StartBlock {
     int screen_width = 1024;
     // Where the state image begins in the journal's text.
     std::size_t image_offset = 0;
+    // The journal's first start block: its state image as read with the
+    // journal, which Read_start_state copies instead of reading the text again.
+    std::shared_ptr<const StartState> state;
 };
 
 struct JournalRecord {
@@ -134,7 +144,8 @@ JournalRead Read_journal(std::string text, Journal& out);
 JournalRead Read_journal_file(const std::filesystem::path& file, Journal& out);
 
 // Reads the state image of a start block of `journal` into `g` and `run`
-// (already checked when the journal was read).
+// (already checked when the journal was read; the first block's is copied
+// from the state read then).
 ImageRead Read_start_state(const Journal& journal, const StartBlock& block, Game& g, RunState& run);
 
 // Builds a journal's text line by line.

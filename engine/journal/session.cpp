@@ -483,12 +483,18 @@ std::string Session::Load_block(const Journal& journal, const StartBlock& block)
     e_.random = &scratch;
     Reset_game(e_);
     e_.random = game_random;
-    auto g = std::make_unique<Game>(e_.game);
-    RunState run;
-    const ImageRead read = Read_start_state(journal, block, *g, run);
-    if (!read.ok) return read.message;
-    e_.game = std::move(*g);
-    e_.run = run;
+    if (block.state) {
+        RunState run;
+        Copy_state_items(block.state->game, block.state->run, e_.game, run);  // read with the journal
+        e_.run = run;
+    } else {
+        auto g = std::make_unique<Game>(e_.game);
+        RunState run;
+        const ImageRead read = Read_start_state(journal, block, *g, run);
+        if (!read.ok) return read.message;
+        e_.game = std::move(*g);
+        e_.run = run;
+    }
     e_.display.LargeLayout = block.large_layout;
     e_.display.ScreenWidth = block.screen_width;
     e_.log.Clear();

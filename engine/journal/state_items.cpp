@@ -460,6 +460,16 @@ ImageRead Read_state_image(std::string_view text, std::size_t& pos, Game& g, Run
     return result;
 }
 
+void Copy_state_items(const Game& from, const RunState& run_from, Game& to, RunState& run_to) {
+    std::array<const void*, StateItemCount> fields{};
+    std::size_t i = 0;
+    Visit_state_items(from, run_from, [&](const ItemSpec&, const auto& field) { fields[i++] = &field; });
+    i = 0;
+    Visit_state_items(to, run_to, [&](const ItemSpec&, auto& field) {
+        field = *static_cast<const std::remove_cvref_t<decltype(field)>*>(fields[i++]);
+    });
+}
+
 StateDifference First_difference(const Game& a, const RunState& run_a, const Game& b, const RunState& run_b) {
     const std::vector<ItemLeaves> first = Leaves_of(a, run_a);
     const std::vector<ItemLeaves> second = Leaves_of(b, run_b);

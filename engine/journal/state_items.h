@@ -198,6 +198,8 @@ struct ImageRead {
     std::size_t error_at = 0;
 };
 ImageRead Read_state_image(std::string_view text, std::size_t& pos, Game& g, RunState& run);
+// Every item of `from` into `to`: what reading `from`'s image into `to` does.
+void Copy_state_items(const Game& from, const RunState& run_from, Game& to, RunState& run_to);
 
 // The first item in which two states differ, and the first element of it.
 struct StateDifference {

@@ -1,6 +1,9 @@
 #include "online/contest_check.h"
 
+#include <array>
+#include <cstring>
 #include <exception>
+#include <type_traits>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -59,6 +62,42 @@ ContestCheck Refused(std::string why) {
     ContestCheck c;
     c.reason = std::move(why);
     return c;
+}
+
+// Two values alike bit for bit (a float by its bits; a Marked table by its
+// table). Bytes that differ only in padding count as a difference: never
+// alike when they are not.
+template <class T>
+bool Alike(const T& a, const T& b) {
+    if constexpr (std::is_trivially_copyable_v<T>) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    } else if constexpr (requires { a.table; a.written; }) {
+        return Alike(a.table, b.table);
+    } else if constexpr (requires { a.size(); a.begin(); a.end(); }) {
+        if (a.size() != b.size()) return false;
+        auto x = a.begin();
+        for (auto y = b.begin(); y != b.end(); ++x, ++y)
+            if (!Alike(*x, *y)) return false;
+        return true;
+    } else {
+        static_assert(std::is_same_v<T, NewsEvent>, "a state item of a type not compared here");
+        return a.Company == b.Company && a.Percent == b.Percent && a.Odds == b.Odds && a.TurnsLeft == b.TurnsLeft &&
+               a.RumourText == b.RumourText && a.TelegramText == b.TelegramText;
+    }
+}
+
+// Every item of the two states alike, and the random sources.
+bool Same_state(const Game& a, const RunState& run_a, const Game& b, const RunState& run_b) {
+    std::array<const void*, StateItemCount> fields{};
+    std::size_t i = 0;
+    Visit_state_items(a, run_a, [&](const ItemSpec&, const auto& field) { fields[i++] = &field; });
+    i = 0;
+    bool same = true;
+    Visit_state_items(b, run_b, [&](const ItemSpec&, const auto& field) {
+        same = same && Alike(field, *static_cast<const std::remove_cvref_t<decltype(field)>*>(fields[i]));
+        ++i;
+    });
+    return same;
 }
 
 bool Computer_name(const std::string& name) {
@@ -130,7 +169,9 @@ ContestCheck Check_read_start(std::string_view company_text, const Journal& jour
     f.PlayerName[2] = s.PlayerName[2];
 
     // Compared element by element: the first item that differs is named.
-    if (const int item = First_unequal_item(f, fresh->run, s, start_run); item >= 0)
+    if (Same_state(f, fresh->run, s, start_run)) {
+        // Alike bit for bit: nothing to name.
+    } else if (const int item = First_unequal_item(f, fresh->run, s, start_run); item >= 0)
         return Refused("the journal does not start as a new contest game (" + std::string(State_item_name(item)) + " differs)");
     if (s.PlayerToken[1] < 1 || s.PlayerToken[1] > 5 || s.PlayerToken[1] == s.PlayerToken[2])
         return Refused("the journal does not start as a new contest game (PlayerToken differs)");
@@ -148,20 +189,29 @@ ContestCheck Check_read_start(std::string_view company_text, const Journal& jour
 }
 
 void Put_number(std::string& out, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    char bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    out.append(bytes, 8);
 }
 
 }  // namespace
 
 std::string Contest_game_identity(const Journal& journal) {
     std::string out = "vellmark-contest-game 1\n";
+    out.reserve(out.size() + 40 + journal.records.size() * 32);
     Put_number(out, journal.start.seed);
     for (const std::uint64_t w : journal.start.random) Put_number(out, w);
-    for (const JournalRecord& r : journal.records) {
+    // An input's point: its turn, and its place among the inputs kept in that
+    // turn (what its step is in a journal the game wrote; a journal whose
+    // steps jump, which a replay lets pass, is the same game).
+    std::int64_t turn = -1, step = 0;
+    for (std::size_t i = 0; i < journal.records.size(); ++i) {
+        const JournalRecord& r = journal.records[i];
         if (r.type != JournalRecord::Type::Input) continue;
+        if (r.at.turn != turn) turn = r.at.turn, step = 0;
         const Input& in = r.input;
         Put_number(out, static_cast<std::uint64_t>(r.at.turn));
-        Put_number(out, static_cast<std::uint64_t>(r.at.step));
+        Put_number(out, static_cast<std::uint64_t>(step++));
         out.push_back(static_cast<char>(in.seat));
         out.push_back(static_cast<char>(in.kind));
         out.push_back(static_cast<char>(in.numbers.size()));

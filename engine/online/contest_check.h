@@ -65,6 +65,8 @@ struct Journal;
 // lines or seat 1's name and token: the seed, the random source's state at
 // the start and every input with its point. Two journals of the same game
 // give the same bytes (the server keeps one result per game by its hash).
+// An input's point counts as its turn and its place among the turn's inputs:
+// a journal whose steps jump (which a replay lets pass) is the same game.
 std::string Contest_game_identity(const Journal& journal);
 
 // Steps 1 and 2 alone: the journal starts as a new contest game set up with

@@ -68,6 +68,11 @@ OnlineSettings Read_online_settings(const SettingsStore* store) {
     if (auto v = store->get(OnlineSection, "Hall of Fame server"); v && !v->empty()) s.server = QString::fromStdString(*v);
     if (auto v = store->get(OnlineSection, "Hall of Fame e-mail"); v && !v->empty()) s.email = QString::fromStdString(*v);
     if (auto v = store->get(OnlineSection, "Allow plain HTTP")) s.allow_plain_http = *v == "1" || *v == "true";
+    if (auto v = store->get(OnlineSection, "Hall of Fame timeout")) {
+        bool ok = false;
+        const int seconds = QString::fromStdString(*v).toInt(&ok);
+        if (ok && seconds >= 1 && seconds <= 300) s.timeout_ms = seconds * 1000;
+    }
     return s;
 }
 
@@ -120,11 +125,11 @@ void HofClient::Post_form(const OnlineSettings& settings, const QByteArray& body
                       Agent());
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    request.setTransferTimeout(TimeoutMs);
+    request.setTransferTimeout(settings.timeout_ms);
     auto* device = new OnceBody(body, nullptr);
     QNetworkReply* reply = network_->post(request, device);
     device->setParent(reply);
-    Start(reply, true);
+    Start(reply, true, settings.timeout_ms);
 }
 
 void HofClient::Get_list(const OnlineSettings& settings) {
@@ -139,18 +144,19 @@ void HofClient::Get_list(const OnlineSettings& settings) {
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       Agent());
     request.setRawHeader("Accept", "application/json");
-    request.setTransferTimeout(TimeoutMs);
-    Start(network_->get(request), false);
+    request.setTransferTimeout(settings.timeout_ms);
+    Start(network_->get(request), false, settings.timeout_ms);
 }
 
-void HofClient::Start(QNetworkReply* reply, bool post) {
+void HofClient::Start(QNetworkReply* reply, bool post, int timeout_ms) {
     reply_ = reply;
     running_ = true;
     post_ = post;
     cancelled_ = false;
     timed_out_ = false;
-    // The whole request, not only each wait, ends within TimeoutMs.
-    deadline_.start(TimeoutMs);
+    timeout_ms_ = timeout_ms;
+    // The whole request, not only each wait, ends within its deadline.
+    deadline_.start(timeout_ms);
     QObject::connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
         if (received > MaxReply) reply->abort();
     });
@@ -167,7 +173,7 @@ void HofClient::Start(QNetworkReply* reply, bool post) {
         if (cancelled_) {
             o.error = QStringLiteral("cancelled");
         } else if (timed_out_ || reply->error() == QNetworkReply::OperationCanceledError) {
-            o.error = QStringLiteral("no answer within %1 seconds").arg(TimeoutMs / 1000);
+            o.error = QStringLiteral("no answer within %1 seconds").arg(timeout_ms_ / 1000);
         } else if (o.status == 0) {
             o.error = reply->errorString();
         } else if (o.status == 409 && post_) {

@@ -11,7 +11,8 @@
 // https is always taken; plain http only for a loopback host (localhost,
 // 127.x.x.x, ::1) or when allowed. The system's proxy settings are used.
 //
-// A request runs without blocking the window, ends TimeoutMs after it began
+// A request runs without blocking the window, ends at its deadline (the
+// settings' timeout_ms, TimeoutMs by default) after it began
 // whatever trickles in meanwhile, can be cancelled, follows no redirect,
 // reads at most MaxReply bytes, and is never repeated by itself (nor by the
 // network layer: the form's body can be read once). `finished` comes exactly once
@@ -42,6 +43,7 @@ struct OnlineSettings {
     QString server = QString::fromLatin1(DefaultHallOfFameServer);
     QString email = QString::fromLatin1(DefaultHallOfFameEmail);
     bool allow_plain_http = false;
+    int timeout_ms = 15000;  // the whole request's deadline ("Hall of Fame timeout", seconds, 1..300)
 };
 OnlineSettings Read_online_settings(const SettingsStore* store);
 
@@ -50,7 +52,7 @@ QString Hall_of_fame_url(const OnlineSettings& settings, const QString& path, QU
 
 class HofClient : public QObject {
 public:
-    static constexpr int TimeoutMs = 15000;
+    static constexpr int TimeoutMs = 15000;  // the default deadline
     static constexpr qint64 MaxReply = 1024 * 1024;
 
     struct Outcome {
@@ -75,7 +77,7 @@ public:
     std::function<void(const Outcome&)> finished;
 
 private:
-    void Start(QNetworkReply* reply, bool post);
+    void Start(QNetworkReply* reply, bool post, int timeout_ms);
     void Finish(Outcome outcome);
 
     QNetworkAccessManager* network_;
@@ -84,6 +86,7 @@ private:
     bool post_ = false;
     bool cancelled_ = false;
     bool timed_out_ = false;
+    int timeout_ms_ = TimeoutMs;
     QTimer deadline_;
 };
 

@@ -5,6 +5,7 @@
 //
 // The contest games are played by the simulator (sim/contest_game.h): seat 1
 // buys and builds and wins against the computer with seed 1.
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -168,6 +169,32 @@ public:
 private:
     std::function<QByteArray(const QByteArray&)> answer_;
 };
+
+// A request held in flight: its head (with `extra` headers) and a few bytes of
+// a body of `length`, sent and taken by the server (its 100 Continue seen);
+// the rest never comes while the socket is kept.
+std::unique_ptr<QTcpSocket> Held(const QString& url, qint64 length, const QByteArray& extra = {}) {
+    const QUrl u(url);
+    auto s = std::make_unique<QTcpSocket>();
+    s->connectToHost(u.host(), quint16(u.port()));
+    if (!s->waitForConnected(5000)) return s;
+    s->write("POST /vellmark2/reghof.asp HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+             "Expect: 100-continue\r\n" + extra + "Content-Length: " + QByteArray::number(length) + "\r\n\r\n");
+    QByteArray got;
+    for (int i = 0; i < 50 && !got.contains("\r\n\r\n"); ++i)
+        if (s->waitForReadyRead(100)) got += s->readAll();
+    if (got.startsWith("HTTP/1.1 100 ")) s->write("name=");
+    else s->abort();  // refused: not held
+    return s;
+}
+
+// A whole form of `length` bytes (a name of that length, which the form refuses once read: 400).
+QByteArray Long_form(qint64 length, const QByteArray& extra = {}) {
+    QByteArray body = "name=" + QByteArray(length - 5, 'a');
+    return "POST /vellmark2/reghof.asp HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\n" + extra +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
 
 QByteArray Json_reply(const QByteArray& body) {
     return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
@@ -493,6 +520,91 @@ private Q_SLOTS:
         QCOMPARE(send("198.51.100.7, 203.0.113.1", 1), 200);
         QCOMPARE(send("203.0.113.1", 2), 429);  // the same client: its minute's one form is gone
         QCOMPARE(send("203.0.113.2", 3), 200);  // another client behind the same proxy
+    }
+
+    void bodies_past_the_memory_budget_are_refused_and_the_budget_comes_back() {
+        // 100 KB of bodies in flight at most.
+        HofServer budget(dir_.path(), QStringLiteral("limited"),
+                         {QStringLiteral("--rate-limit"), QStringLiteral("0"), QStringLiteral("--body-budget"), QStringLiteral("100")});
+        QVERIFY(!budget.url.isEmpty());
+        std::unique_ptr<QTcpSocket> first = Held(budget.url, 60 * 1024);
+        QVERIFY(first->state() == QAbstractSocket::ConnectedState);
+        struct Case {
+            const char* what;
+            qint64 length;
+            int status;
+        };
+        const Case beside_60[] = {
+            {"40 KB more: beyond 100 KB with the 60 held", 41 * 1024, 503},
+            {"a body as large as the whole budget", 100 * 1024, 503},
+            {"39 KB: within the budget beside the 60 held", 39 * 1024, 400},  // read, then refused as a form
+        };
+        for (const Case& c : beside_60) {
+            const Answer a = Raw(budget.url, Long_form(c.length));
+            QVERIFY2(a.status == c.status, qPrintable(QStringLiteral("%1: %2 %3").arg(QLatin1String(c.what)).arg(a.status).arg(QString::fromUtf8(a.body))));
+            if (c.status == 503) QVERIFY2(a.body.contains("too many bodies"), a.body.constData());
+        }
+        // A second held body fills the budget up to 90 KB; a small honest form still gets in, a 20 KB body does not.
+        std::unique_ptr<QTcpSocket> second = Held(budget.url, 30 * 1024);
+        QVERIFY(second->state() == QAbstractSocket::ConnectedState);
+        QCOMPARE(Raw(budget.url, Long_form(20 * 1024)).status, 503);
+        HallOfFameForm honest{"Within budget", 250'000'000, "0A1B2C3D4E5F", {}};
+        QCOMPARE(Request(budget.url + QStringLiteral("/vellmark2/reghof.asp"), QByteArray::fromStdString(Form_body(honest)), true).status, 200);
+        // Their connections gone, the held bodies give their room back: the whole budget is one body's again.
+        first->abort();
+        second->abort();
+        int status = 0;
+        for (int i = 0; i < 50 && status != 400; ++i) {
+            status = Raw(budget.url, Long_form(100 * 1024)).status;
+            if (status != 400) QTest::qWait(100);
+        }
+        QCOMPARE(status, 400);
+        QCOMPARE(Raw(budget.url, Long_form(100 * 1024 + 1)).status, 503);
+    }
+
+    void behind_a_trusted_proxy_one_forwarded_client_holds_few_requests_at_once() {
+        HofServer proxied(dir_.path(), QStringLiteral("limited"),
+                          {QStringLiteral("--rate-limit"), QStringLiteral("0"), QStringLiteral("--behind-proxy"),
+                           QStringLiteral("--per-address"), QStringLiteral("2")});
+        QVERIFY(!proxied.url.isEmpty());
+        // Two requests of 203.0.113.9 held in flight through the proxy (three connections from its address).
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        for (int i = 0; i < 2; ++i) {
+            held.push_back(Held(proxied.url, 1000, "X-Forwarded-For: 203.0.113.9\r\n"));
+            QVERIFY(held.back()->state() == QAbstractSocket::ConnectedState);
+        }
+        int sent = 0;
+        const auto send = [&](const QByteArray& forwarded) {
+            HallOfFameForm f{"In flight " + std::to_string(++sent), 250'000'000, "0A1B2C3D4E5F", {}};
+            const QByteArray body = QByteArray::fromStdString(Form_body(f));
+            return Raw(proxied.url, "POST /vellmark2/reghof.asp HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                                    "Content-Type: application/x-www-form-urlencoded\r\nX-Forwarded-For: " + forwarded +
+                                    "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        };
+        struct Case {
+            const char* what;
+            QByteArray forwarded;
+            int status;
+        };
+        const Case cases[] = {
+            {"a third request of the same client", "203.0.113.9", 429},
+            {"the same client last in a longer chain", "198.51.100.1, 203.0.113.9", 429},
+            {"another client behind the same proxy", "203.0.113.10", 200},
+            {"the same client first in the chain, another last", "203.0.113.9, 203.0.113.10", 200},
+        };
+        for (const Case& c : cases) {
+            const Answer a = send(c.forwarded);
+            QVERIFY2(a.status == c.status, qPrintable(QStringLiteral("%1: %2 %3").arg(QLatin1String(c.what)).arg(a.status).arg(QString::fromUtf8(a.body))));
+            if (c.status == 429) QVERIFY2(a.body.contains("too many requests from this address at once"), a.body.constData());
+        }
+        // One held request gone, the client may send one more.
+        held.front()->abort();
+        int status = 0;
+        for (int i = 0; i < 50 && status != 200; ++i) {
+            status = send("203.0.113.9").status;
+            if (status != 200) QTest::qWait(100);
+        }
+        QCOMPARE(status, 200);
     }
 
     void hostile_lists_never_end_the_program_and_show_only_what_fits() {

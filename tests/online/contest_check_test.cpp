@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "commands.h"
@@ -231,6 +232,80 @@ TEST_F(ContestCheckTest, AGameIsTheSameGameWhateverItsHeaderOrName) {
     EXPECT_NE(identity(other_input), genuine);
 }
 
+
+// The journal with `lines` before seat 1's first turn button, and that
+// button's step moved on by `later`.
+std::string Before_first_button(const std::string& j, const std::string& lines, int later) {
+    const std::size_t button = j.find(" 1 turn\n");
+    if (button == std::string::npos) return j;
+    const std::size_t start = j.rfind('\n', button) + 1;
+    const std::size_t dot = j.find('.', start);
+    const std::string turn = j.substr(start + 2, dot - start - 2);
+    const int step = std::stoi(j.substr(dot + 1, button - dot - 1));
+    std::string out = j.substr(0, start);
+    int k = 0;
+    for (std::size_t at = 0; at < lines.size(); ++k) {
+        const std::size_t end = lines.find('\n', at);
+        out += "I " + turn + "." + std::to_string(step + k) + " " + lines.substr(at, end - at + 1);
+        at = end + 1;
+    }
+    return out + "I " + turn + "." + std::to_string(step + later) + " 1 turn\n" + j.substr(button + 8);
+}
+
+// A deal the game refuses changes nothing (what a key leaving such deals out
+// would rest on): every 10th refused deal of the genuine game (some 900 of 9,000),
+// the state and the random source before against after.
+TEST_F(ContestCheckTest, ADealTheGameRefusesChangesNothing) {
+    Journal journal;
+    ASSERT_TRUE(Read_journal(game->journal, journal));
+    SeededRandom random(0);
+    sim::SimTable table;
+    Engine e(random, table);
+    e.options.SoundOn = false;
+    Session replay(e, random, journal);
+    std::unique_ptr<Game> before;
+    RunState before_run;
+    Xoshiro256::State before_random{};
+    int seen = 0, refused = 0, compared = 0;
+    replay.taken = [&](SyncPoint, const Input& in) {
+        if (in.kind == InputKind::Turn || in.kind == InputKind::Computer_turn || in.kind == InputKind::Clock) return;
+        before.reset();
+        if (seen++ % 10 != 0) return;
+        before = std::make_unique<Game>(e.game);
+        before_run = e.run;
+        before_random = random.state();
+    };
+    replay.applied = [&](const Input& in, const InputResult& r) {
+        if (r.done || r.text.empty() || in.kind == InputKind::Turn || in.kind == InputKind::Computer_turn) return;
+        ++refused;
+        if (!before) return;
+        ++compared;
+        EXPECT_EQ(First_unequal_item(*before, before_run, e.game, e.run), -1) << Describe(in) << ": " << r.text;
+        EXPECT_EQ(random.state(), before_random) << Describe(in);
+        before.reset();
+    };
+    replay.Run();  // to the winner window, where the journal ends
+    EXPECT_TRUE(!replay.error() || replay.open_question() == InputKind::Winner) << replay.error().message;
+    EXPECT_GT(refused, 1000);
+    EXPECT_GT(compared, 100);
+}
+
+// A journal whose steps jump (which a replay lets pass) is the same game:
+// its key counts an input's place in its turn.
+TEST_F(ContestCheckTest, AGameWhoseStepsJumpIsTheSameGame) {
+    const std::string& j = game->journal;
+    const std::string stepped = Before_first_button(j, "", 5);
+    ASSERT_NE(stepped, j);
+    const ContestCheck genuine = Check_contest_journal(j, city->text);
+    const ContestCheck jumped = Check_contest_journal(stepped, city->text);
+    ASSERT_TRUE(genuine.ok) << genuine.reason;
+    ASSERT_TRUE(jumped.ok) << jumped.reason;
+    EXPECT_EQ(jumped.fortune, genuine.fortune);
+    EXPECT_EQ(jumped.key, genuine.key);
+    // A deal put before the button is another game: the check refuses it or keys it apart.
+    const ContestCheck dealt = Check_contest_journal(Before_first_button(j, "1 building-sell 1 1\n", 1), city->text);
+    EXPECT_NE(dealt.key, genuine.key);
+}
 
 // The journal the game sends, taken at the winner window, replays with the
 // simulator to its end there.
