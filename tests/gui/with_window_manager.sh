@@ -28,19 +28,21 @@ pids="$!"
 tries=0
 until DISPLAY=":$display" xdpyinfo >/dev/null 2>&1; do
   tries=$((tries + 1))
-  [ "$tries" -lt 100 ] || { echo "$0: Xvfb did not start:" >&2; cat "$log/xvfb.log" >&2; exit 1; }
+  [ "$tries" -lt 300 ] || { echo "$0: Xvfb did not start:" >&2; cat "$log/xvfb.log" >&2; exit 1; }
   sleep 0.1
 done
 for screen in 0 1 2 3; do
   DISPLAY=":$display.$screen" openbox --sm-disable >"$log/openbox-$screen.log" 2>&1 &
   pids="$! $pids"
 done
-# Each screen managed: its window manager has put up its check window.
+# Each screen managed: its window manager has put up its check window (the
+# first start on a newly set-up machine may take many seconds: fonts are
+# looked over once).
 for screen in 0 1 2 3; do
   tries=0
   until DISPLAY=":$display.$screen" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || { echo "$0: openbox did not start on screen $screen:" >&2; cat "$log/openbox-$screen.log" >&2; exit 1; }
+    [ "$tries" -lt 600 ] || { echo "$0: openbox did not start on screen $screen:" >&2; cat "$log/openbox-$screen.log" >&2; exit 1; }
     sleep 0.1
   done
 done
