@@ -207,15 +207,7 @@ CarRaceBets LockstepTable::Car_race_bets(const CarRaceBetsDialog& dialog) {
     };
     // The race of seats that bet elsewhere: the dialog shows their bets and starts by itself.
     auto show_locked = [&](const CarRaceBets& bets) {
-        CarRaceBetsDialog shown = dialog;
-        for (CarRaceRow& row : shown.rows) {
-            if (!row.person || row.seat < 1 || row.seat > Seats) continue;
-            row.locked = true;
-            row.car = bets.bet[static_cast<std::size_t>(row.seat)].car;
-            row.stake = bets.bet[static_cast<std::size_t>(row.seat)].stake;
-        }
-        shown.computer_only = true;
-        t_.Car_race_bets(shown);
+        t_.Car_race_bets(With_bets_made(dialog, bets));
     };
     auto asked_here = [&](const CarRaceRow& row) { return row.person && row.enabled && route_.Asks_here(InputKind::Race_bets, row.seat); };
     if (route_.Orders()) {

@@ -372,15 +372,7 @@ public:
         Input a;
         if (!s_.Take_answer(InputKind::Race_bets, Seat(), a)) return {};
         const CarRaceBets bets = Bets_of(a);
-        CarRaceBetsDialog shown = dialog;
-        for (CarRaceRow& row : shown.rows) {
-            if (!row.person || row.seat < 1 || row.seat > Seats) continue;
-            row.locked = true;
-            row.car = bets.bet[static_cast<std::size_t>(row.seat)].car;
-            row.stake = bets.bet[static_cast<std::size_t>(row.seat)].stake;
-        }
-        shown.computer_only = true;
-        t_.Car_race_bets(shown);
+        t_.Car_race_bets(With_bets_made(dialog, bets));
         return bets;
     }
 

@@ -39,6 +39,17 @@ RaceBet Person_bet(const Game& g, int seat, const RaceBet& answer) {
 
 }  // namespace
 
+CarRaceBetsDialog With_bets_made(CarRaceBetsDialog dialog, const CarRaceBets& bets) {
+    for (CarRaceRow& row : dialog.rows) {
+        if (!row.person || row.seat < 1 || row.seat > Seats) continue;
+        row.locked = true;
+        row.car = bets.bet[static_cast<std::size_t>(row.seat)].car;
+        row.stake = bets.bet[static_cast<std::size_t>(row.seat)].stake;
+    }
+    dialog.computer_only = true;
+    return dialog;
+}
+
 RaceBet Computer_race_bet(Engine& e, int seat) {
     const Game& g = e.game;
     Money cash = g.Cash[seat];

@@ -76,6 +76,11 @@ struct CarRaceBets {
     std::array<RaceBet, 5> bet{};
 };
 
+// The dialog as shown when the persons' bets were made elsewhere (on their
+// own programs, or in a game being replayed): each person's row locked to
+// its bet, and the race starting by itself.
+CarRaceBetsDialog With_bets_made(CarRaceBetsDialog dialog, const CarRaceBets& bets);
+
 // The race as the window plays it back, and its result.
 struct CarRacePlayback {
     // positions[k][car − 1]: x of each car after step k; positions[0] is the
